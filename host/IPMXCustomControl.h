@@ -1,0 +1,16 @@
+#pragma once
+
+#include "TRVHostInterface.h"
+
+#include <QString>
+
+// Any other host control that reports its own actions.
+// The control reports its actions with a pair of custom events; caption and
+// state describe the action.
+class TRV_HOST_INTERFACE IPMXCustomControl
+{
+public:
+    virtual ~IPMXCustomControl() = default;        // slot 1 (placeholder)
+    virtual QString logCaption() = 0;               // such as "edit"
+    virtual QString logState() = 0;                 // state text at end time
+};
