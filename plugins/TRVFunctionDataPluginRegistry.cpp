@@ -2,15 +2,16 @@
 
 #include "ITRVUserLogFunction.h"
 #include "TRVBaseFunctionDataPlugin.h"
+#include "TRVUserLogLogging.h"
 
 // Plugin families. Each family adds its include here and its rows below.
-// #include "TRVFallbackAndHeadPlugins.h"
+#include "TRVFallbackAndHeadPlugins.h"
 // #include "TRVAddiCostPlugins.h"
 // #include "TRVBQEditPlugins.h"
 // #include "TRVBidCheckProjectPlugins.h"
 // #include "TRVImportReusePlugins.h"
 // #include "TRVIndexCostAnalysisPlugins.h"
-// #include "TRVRibbonBarDataFunctionPlugin.h"
+#include "TRVRibbonBarDataFunctionPlugin.h"
 // #include "TRVReportPlugins.h"
 // #include "TRVCostAdjustLockPlugins.h"
 // #include "TRVResourceMaterialPlugins.h"
@@ -45,12 +46,12 @@ const RegistryRow registryRows[] = {
     // {"TRVStandardBQExtractForm", createPlugin<TRVStandardBQExtractFormDataFunctionPlugin>},
     // {"TRVNewProjWizardFrame", createPlugin<TRVNewProjWizardDataFunctionPlugin>},
     // {"OtherDayWorkGrossRateFiles", createPlugin<TRVDayWorkGrossRateFilesDataFunctionPlguin>},
-    // {"Qtitan::RibbonBar", createPlugin<TRVRibbonBarDataFunctionPlugin>},
+    {"Qtitan::RibbonBar", createPlugin<TRVRibbonBarDataFunctionPlugin>},
     // {"BatchReplace", createPlugin<TRVBatchReplaceFunctionPlugin>},
     // {"ImportTRVFile", createPlugin<TRVImportTRVFileFunctionPlugin>},
     // {"NormItemLink", createPlugin<TRVNormLinkFunctionPlugin>},
     // {"ReportGroupFrame", createPlugin<TRVReportFunctionPlugin>},
-    // {"Report", createPlugin<TRVHeadReportFunctionPlugin>},
+    {"Report", createPlugin<TRVHeadReportFunctionPlugin>},
     // {"AccordanceCheckOptions", createPlugin<TRVAccordanceCheckFunctionPlugin>},
     // {"ReverseAdjustCostForm", createPlugin<TRVReverseAdjustCostFunctionPlguin>},
     // {"FactorAdjustCostForm", createPlugin<TRVFactorAdjustCostFunctionPlguin>},
@@ -67,14 +68,14 @@ const RegistryRow registryRows[] = {
     // {"c_sTRVViewRateDetailGridFrame", createPlugin<TRVViewRateDetailGridFrameDataFunctionPlguin>},
     // {"TRVRateDetailModifyConfirmForm", createPlugin<TRVRateDetailModifyConfirmFormDataFunctionPlguin>},
     // {"TRVManageGrossRateTempletForm", createPlugin<TRVManageRateDetailGridFrameDataFunctionPlguin>},
-    // {"ObjectFunctionNameIsNULL", createPlugin<TRVObjectFunctionNameIsNULLDataFunctionPlugin>},
+    {"ObjectFunctionNameIsNULL", createPlugin<TRVObjectFunctionNameIsNULLDataFunctionPlugin>},
     // {"ImportExcel", createPlugin<TRVImportExcelFunctionPlugin>},
     // {"SelectFromResSummary", createPlugin<TRVSelectFromResSummaryFunctionPlugin>},
     // {"ProvisionalMateria", createPlugin<TRVProvisionalMaterialFunctionPlugin>},
     // {"TRVSpecAndWorkScopeFrame", createPlugin<TRVSpecAndWorkScopeFrameFunctionPlugin>},
     // {"TRVOverHighGridFrame", createPlugin<TRVOverHighGridFrameDataFunctionPlguin>},
     // {"TRVResBatchConvForm", createPlugin<TRVResBatchConvDataFunctionPlguin>},
-    // {"Job", createPlugin<TRVHeadJobDataFunctionPlugin>},
+    {"Job", createPlugin<TRVHeadJobDataFunctionPlugin>},
     // {"StandardXMLMOHURD", createPlugin<TRVStandardXMLMOHURDDataFunctionPlugin>},
     // {"TRVIndexWorkspaceFrame", createPlugin<TRVIndexWorkspaceFunctionPlguin>},
     // {"TRVIndexInfoModuleFrame", createPlugin<TRVIndexWorkspaceFunctionPlguin>},
@@ -132,8 +133,15 @@ TRVFunctionDataPluginRegistry::TRVFunctionDataPluginRegistry()
         if (!row.key)
             break;
         const QString key = QString::fromUtf8(row.key);
+        // A repeated key replaces the earlier plugin; delete that one rather
+        // than leaking it, and keep the key listed once.
+        if (TRVBaseFunctionDataPlugin *earlier = m_plugins.value(key, nullptr)) {
+            TRVUserLogLogging::error(QStringLiteral("plugin key registered twice: %1").arg(key));
+            delete earlier;
+        } else {
+            m_keys.append(key);
+        }
         m_plugins.insert(key, row.create());
-        m_keys.append(key);
     }
 }
 
@@ -174,11 +182,12 @@ void TRVFunctionDataPluginRegistry::dispatch(ITRVUserLogFunction *function, TRVU
         const int secondDash = record.location.indexOf(QLatin1Char('-'), firstDash + 1);
         container = secondDash < 0 ? record.location.mid(firstDash + 1)
                                    : record.location.mid(firstDash + 1, secondDash - firstDash - 1);
-        if (TRVBaseFunctionDataPlugin *containerPlugin = plugin(container))
+        if (TRVBaseFunctionDataPlugin *containerPlugin = plugin(container)) {
             run(containerPlugin, record);
-        else if (container.isEmpty())
+        } else if (container.isEmpty()) {
             if (TRVBaseFunctionDataPlugin *fallback = plugin(QStringLiteral("ObjectFunctionNameIsNULL")))
                 run(fallback, record);
+        }
     }
 
     // 3. The current function's plugin, then its function data for the final location.
