@@ -8,7 +8,7 @@
 #include "TRVFallbackAndHeadPlugins.h"
 // #include "TRVAddiCostPlugins.h"
 // #include "TRVBQEditPlugins.h"
-// #include "TRVBidCheckProjectPlugins.h"
+#include "TRVBidCheckProjectPlugins.h"
 // #include "TRVImportReusePlugins.h"
 // #include "TRVIndexCostAnalysisPlugins.h"
 #include "TRVRibbonBarDataFunctionPlugin.h"
@@ -44,7 +44,7 @@ const RegistryRow registryRows[] = {
     // {"StandardBQData", createPlugin<TRVStandardBQDataFunctionPlugin>},
     // {"TRVStandardBQNewGuideForm", createPlugin<TRVStandardBQNewGuideFormDataFunctionPlugin>},
     // {"TRVStandardBQExtractForm", createPlugin<TRVStandardBQExtractFormDataFunctionPlugin>},
-    // {"TRVNewProjWizardFrame", createPlugin<TRVNewProjWizardDataFunctionPlugin>},
+    {"TRVNewProjWizardFrame", createPlugin<TRVNewProjWizardDataFunctionPlugin>},
     // {"OtherDayWorkGrossRateFiles", createPlugin<TRVDayWorkGrossRateFilesDataFunctionPlguin>},
     {"Qtitan::RibbonBar", createPlugin<TRVRibbonBarDataFunctionPlugin>},
     // {"BatchReplace", createPlugin<TRVBatchReplaceFunctionPlugin>},
@@ -52,7 +52,7 @@ const RegistryRow registryRows[] = {
     // {"NormItemLink", createPlugin<TRVNormLinkFunctionPlugin>},
     // {"ReportGroupFrame", createPlugin<TRVReportFunctionPlugin>},
     {"Report", createPlugin<TRVHeadReportFunctionPlugin>},
-    // {"AccordanceCheckOptions", createPlugin<TRVAccordanceCheckFunctionPlugin>},
+    {"AccordanceCheckOptions", createPlugin<TRVAccordanceCheckFunctionPlugin>},
     // {"ReverseAdjustCostForm", createPlugin<TRVReverseAdjustCostFunctionPlguin>},
     // {"FactorAdjustCostForm", createPlugin<TRVFactorAdjustCostFunctionPlguin>},
     // {"GlobalLockResItemForm", createPlugin<TRVGlobalLockResItemFunctionPlguin>},
@@ -79,21 +79,21 @@ const RegistryRow registryRows[] = {
     // {"StandardXMLMOHURD", createPlugin<TRVStandardXMLMOHURDDataFunctionPlugin>},
     // {"TRVIndexWorkspaceFrame", createPlugin<TRVIndexWorkspaceFunctionPlguin>},
     // {"TRVIndexInfoModuleFrame", createPlugin<TRVIndexWorkspaceFunctionPlguin>},
-    // {"EBiddingExport", createPlugin<TRVEBiddingExportFunctionPlugin>},
+    {"EBiddingExport", createPlugin<TRVEBiddingExportFunctionPlugin>},
     // {"UpdateOwnerEbidding", createPlugin<TRVUpdateOwnerEbiddingDataFunctionPlugin>},
-    // {"EvaluationBQ", createPlugin<TRVGuiZhouEvaluationBQDataFunctionPlugin>},
+    {"EvaluationBQ", createPlugin<TRVGuiZhouEvaluationBQDataFunctionPlugin>},
     // {"BatchModifyBidStructureName", createPlugin<TRVBatchModifyBidStructureNameFunctionPlugin>},
-    // {"BidMaterialForEvaluation", createPlugin<TRVBidMaterialForEvaluationDataFunctionPlugin>},
+    {"BidMaterialForEvaluation", createPlugin<TRVBidMaterialForEvaluationDataFunctionPlugin>},
     // {"TRVKMVUpdateQty", createPlugin<TRVKMVUpdateQtyFunctionPlugin>},
-    // {"BidOwnerXmlAccordanceCheck", createPlugin<TRVBidOwnerXmlAccordanceCheckFunctionPlugin>},
+    {"BidOwnerXmlAccordanceCheck", createPlugin<TRVBidOwnerXmlAccordanceCheckFunctionPlugin>},
     // {"TRVNewExtraExpenseForm", createPlugin<TRVNewExtraExpenseFormDataFunctionPlguin>},
     // {"TRVSummaryGroupFrame", createPlugin<TRVSummaryGroupFrameDataFunctionPlguin>},
     // {"ForceResItemBudgetRate", createPlugin<TRVForceResItemBudgetRatePlugin>},
     // {"NewNormItem", createPlugin<TRVNewNormItemFunctionPlugin>},
     // {"RNFECloudReportManagerFrame", createPlugin<RNFECloudReportFunctionPlugin>},
     // {"TRVColorCfgForm", createPlugin<TRVColorCfgFormDataFunctionPlguin>},
-    // {"TRVGetBackHistoryProjectFileForm", createPlugin<TRVGetBackHistoryProjectFileFormDataFunctionPlguin>},
-    // {"TRVBidProjectInfo", createPlugin<TRVBidProjectInfoFunctionPlugin>},
+    {"TRVGetBackHistoryProjectFileForm", createPlugin<TRVGetBackHistoryProjectFileFormDataFunctionPlguin>},
+    {"TRVBidProjectInfo", createPlugin<TRVBidProjectInfoFunctionPlugin>},
     // {"TRVCostAnalysisGridFrame", createPlugin<TRVCostAnalysisGridFrameFunctionPlugin>},
     // {"TRVBatchRemoveBlankItemForm", createPlugin<TRVBatchRemoveBlankItemFunctionPlugin>},
     // {"TRVBatchRemoveNormItemFrame", createPlugin<TRVBatchRemoveNormItemFunctionPlugin>},
