@@ -13,7 +13,7 @@
 // #include "TRVIndexCostAnalysisPlugins.h"
 #include "TRVRibbonBarDataFunctionPlugin.h"
 // #include "TRVReportPlugins.h"
-// #include "TRVCostAdjustLockPlugins.h"
+#include "TRVCostAdjustLockPlugins.h"
 // #include "TRVResourceMaterialPlugins.h"
 // #include "TRVBQSummaryViewPlugins.h"
 // #include "TRVStandardBQExchangePlugins.h"
@@ -53,9 +53,9 @@ const RegistryRow registryRows[] = {
     // {"ReportGroupFrame", createPlugin<TRVReportFunctionPlugin>},
     {"Report", createPlugin<TRVHeadReportFunctionPlugin>},
     {"AccordanceCheckOptions", createPlugin<TRVAccordanceCheckFunctionPlugin>},
-    // {"ReverseAdjustCostForm", createPlugin<TRVReverseAdjustCostFunctionPlguin>},
-    // {"FactorAdjustCostForm", createPlugin<TRVFactorAdjustCostFunctionPlguin>},
-    // {"GlobalLockResItemForm", createPlugin<TRVGlobalLockResItemFunctionPlguin>},
+    {"ReverseAdjustCostForm", createPlugin<TRVReverseAdjustCostFunctionPlguin>},
+    {"FactorAdjustCostForm", createPlugin<TRVFactorAdjustCostFunctionPlguin>},
+    {"GlobalLockResItemForm", createPlugin<TRVGlobalLockResItemFunctionPlguin>},
     // {"TRVCostRatiosGridFrame", createPlugin<TRVCostRatiosGridFrameFunctionPlugin>},
     // {"TRVResourceFinderForm", createPlugin<TRVResourceFinderFormDataFunctionPlguin>},
     // {"TRVAdjustBQRateForm", createPlugin<TRVAdjustBQRateFormDataFunctionPlguin>},
