@@ -14,7 +14,7 @@
 #include "TRVRibbonBarDataFunctionPlugin.h"
 // #include "TRVReportPlugins.h"
 #include "TRVCostAdjustLockPlugins.h"
-// #include "TRVResourceMaterialPlugins.h"
+#include "TRVResourceMaterialPlugins.h"
 // #include "TRVBQSummaryViewPlugins.h"
 // #include "TRVStandardBQExchangePlugins.h"
 // #include "TRVRateDetailPlugins.h"
@@ -57,7 +57,7 @@ const RegistryRow registryRows[] = {
     {"FactorAdjustCostForm", createPlugin<TRVFactorAdjustCostFunctionPlguin>},
     {"GlobalLockResItemForm", createPlugin<TRVGlobalLockResItemFunctionPlguin>},
     // {"TRVCostRatiosGridFrame", createPlugin<TRVCostRatiosGridFrameFunctionPlugin>},
-    // {"TRVResourceFinderForm", createPlugin<TRVResourceFinderFormDataFunctionPlguin>},
+    {"TRVResourceFinderForm", createPlugin<TRVResourceFinderFormDataFunctionPlguin>},
     // {"TRVAdjustBQRateForm", createPlugin<TRVAdjustBQRateFormDataFunctionPlguin>},
     // {"TRVAddiCostGlobalSettingForm", createPlugin<TRVAddiCostGlobalSettingFunctionPlguin>},
     // {"TRVAddiCostAdvancedSettingForm", createPlugin<TRVAddiCostAdvancedSettingFunctionPlguin>},
@@ -70,11 +70,11 @@ const RegistryRow registryRows[] = {
     // {"TRVManageGrossRateTempletForm", createPlugin<TRVManageRateDetailGridFrameDataFunctionPlguin>},
     {"ObjectFunctionNameIsNULL", createPlugin<TRVObjectFunctionNameIsNULLDataFunctionPlugin>},
     // {"ImportExcel", createPlugin<TRVImportExcelFunctionPlugin>},
-    // {"SelectFromResSummary", createPlugin<TRVSelectFromResSummaryFunctionPlugin>},
-    // {"ProvisionalMateria", createPlugin<TRVProvisionalMaterialFunctionPlugin>},
+    {"SelectFromResSummary", createPlugin<TRVSelectFromResSummaryFunctionPlugin>},
+    {"ProvisionalMateria", createPlugin<TRVProvisionalMaterialFunctionPlugin>},
     // {"TRVSpecAndWorkScopeFrame", createPlugin<TRVSpecAndWorkScopeFrameFunctionPlugin>},
     // {"TRVOverHighGridFrame", createPlugin<TRVOverHighGridFrameDataFunctionPlguin>},
-    // {"TRVResBatchConvForm", createPlugin<TRVResBatchConvDataFunctionPlguin>},
+    {"TRVResBatchConvForm", createPlugin<TRVResBatchConvDataFunctionPlguin>},
     {"Job", createPlugin<TRVHeadJobDataFunctionPlugin>},
     // {"StandardXMLMOHURD", createPlugin<TRVStandardXMLMOHURDDataFunctionPlugin>},
     // {"TRVIndexWorkspaceFrame", createPlugin<TRVIndexWorkspaceFunctionPlguin>},
