@@ -15,7 +15,7 @@
 // #include "TRVReportPlugins.h"
 #include "TRVCostAdjustLockPlugins.h"
 #include "TRVResourceMaterialPlugins.h"
-// #include "TRVBQSummaryViewPlugins.h"
+#include "TRVBQSummaryViewPlugins.h"
 // #include "TRVStandardBQExchangePlugins.h"
 // #include "TRVRateDetailPlugins.h"
 // #include "TRVReuseHistoricalDataFunctionPlugin.h"
@@ -72,8 +72,8 @@ const RegistryRow registryRows[] = {
     // {"ImportExcel", createPlugin<TRVImportExcelFunctionPlugin>},
     {"SelectFromResSummary", createPlugin<TRVSelectFromResSummaryFunctionPlugin>},
     {"ProvisionalMateria", createPlugin<TRVProvisionalMaterialFunctionPlugin>},
-    // {"TRVSpecAndWorkScopeFrame", createPlugin<TRVSpecAndWorkScopeFrameFunctionPlugin>},
-    // {"TRVOverHighGridFrame", createPlugin<TRVOverHighGridFrameDataFunctionPlguin>},
+    {"TRVSpecAndWorkScopeFrame", createPlugin<TRVSpecAndWorkScopeFrameFunctionPlugin>},
+    {"TRVOverHighGridFrame", createPlugin<TRVOverHighGridFrameDataFunctionPlguin>},
     {"TRVResBatchConvForm", createPlugin<TRVResBatchConvDataFunctionPlguin>},
     {"Job", createPlugin<TRVHeadJobDataFunctionPlugin>},
     // {"StandardXMLMOHURD", createPlugin<TRVStandardXMLMOHURDDataFunctionPlugin>},
@@ -87,7 +87,7 @@ const RegistryRow registryRows[] = {
     // {"TRVKMVUpdateQty", createPlugin<TRVKMVUpdateQtyFunctionPlugin>},
     {"BidOwnerXmlAccordanceCheck", createPlugin<TRVBidOwnerXmlAccordanceCheckFunctionPlugin>},
     // {"TRVNewExtraExpenseForm", createPlugin<TRVNewExtraExpenseFormDataFunctionPlguin>},
-    // {"TRVSummaryGroupFrame", createPlugin<TRVSummaryGroupFrameDataFunctionPlguin>},
+    {"TRVSummaryGroupFrame", createPlugin<TRVSummaryGroupFrameDataFunctionPlguin>},
     // {"ForceResItemBudgetRate", createPlugin<TRVForceResItemBudgetRatePlugin>},
     // {"NewNormItem", createPlugin<TRVNewNormItemFunctionPlugin>},
     // {"RNFECloudReportManagerFrame", createPlugin<RNFECloudReportFunctionPlugin>},
