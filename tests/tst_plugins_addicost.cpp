@@ -2,6 +2,7 @@
 // manager drives them.
 
 #include "PluginMessageCapture.h"
+#include "TRVAddiCostPlugins.h"
 #include "TRVFunctionDataPluginRegistry.h"
 #include "TestFunctionWindow.h"
 
@@ -74,6 +75,15 @@ QString compact(const QJsonObject &object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+// A row of the registry table: its 1-based place, key and plugin class.
+template <class Plugin>
+void addRegistryRow(int row, const char *key)
+{
+    const QString name = QString::fromUtf8(key);
+    QTest::addRow("%d %s", row, key)
+        << row << name << (dynamic_cast<Plugin *>(TRVFunctionDataPluginRegistry::instance().plugin(name)) != nullptr);
+}
+
 // The record leaves the control manager with an empty rawLocation here, so
 // that only a plugin that sets it shows one.
 TRVUserLogRecord dispatched(const QString &functionName, const QString &location,
@@ -93,25 +103,34 @@ class TestAddiCostPlugins : public QObject
     Q_OBJECT
 
 private slots:
+    void registryRows_data();
     void registryRows();
     void dispatch_data();
     void dispatch();
     void missingFunctionKey();
 };
 
+void TestAddiCostPlugins::registryRows_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("rightClass");
+
+    addRegistryRow<TRVAddiCostGlobalSettingFunctionPlguin>(22, "TRVAddiCostGlobalSettingForm");
+    addRegistryRow<TRVAddiCostAdvancedSettingFunctionPlguin>(23, "TRVAddiCostAdvancedSettingForm");
+    addRegistryRow<TRVAddiCostRuleFunctionPlguin>(24, "TRVAddiCostRuleFrame");
+    addRegistryRow<TRVAddiCostLocationSettingFunctionPlguin>(25, "TRVAddiCostLocationSettingForm");
+    addRegistryRow<TRVNewCustomAddiCostRuleFunctionPlguin>(26, "TRVNewCustomAddiCostRuleForm");
+    addRegistryRow<TRVQueryAddiCostNeedCreateBQItemFunctionPlguin>(27, "TRVQueryAddiCostNeedCreateBQItemForm");
+}
+
 void TestAddiCostPlugins::registryRows()
 {
-    const QStringList keys = TRVFunctionDataPluginRegistry::instance().keys();
-    const QStringList family = {
-        QStringLiteral("TRVAddiCostGlobalSettingForm"), QStringLiteral("TRVAddiCostAdvancedSettingForm"),
-        QStringLiteral("TRVAddiCostRuleFrame"), QStringLiteral("TRVAddiCostLocationSettingForm"),
-        QStringLiteral("TRVNewCustomAddiCostRuleForm"), QStringLiteral("TRVQueryAddiCostNeedCreateBQItemForm"),
-    };
-    // Consecutive, right after "TRVAdjustBQRateForm".
-    const int first = keys.indexOf(family.first());
-    QVERIFY(first > 0);
-    QCOMPARE(keys.at(first - 1), QStringLiteral("TRVAdjustBQRateForm"));
-    QCOMPARE(keys.mid(first, family.size()), family);
+    QFETCH(int, row);
+    QFETCH(QString, key);
+    QFETCH(bool, rightClass);
+    QCOMPARE(TRVFunctionDataPluginRegistry::instance().keys().value(row - 1), key);
+    QVERIFY(rightClass);
 }
 
 void TestAddiCostPlugins::dispatch_data()
