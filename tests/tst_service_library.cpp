@@ -69,6 +69,11 @@ void ServiceLibraryTest::wholeRecordThroughTheInterface()
     ITRVUserActionLogService *service =
         m_create(static_cast<ITRVUserLogSink *>(&sink), QStringLiteral("host"));
     QVERIFY(service);
+    // The object behind the interface is a QObject whose first base comes
+    // first in memory; its class-name cast leads back to the same interface.
+    auto *object = static_cast<QObject *>(dynamic_cast<void *>(service));
+    QCOMPARE(object->metaObject()->className(), "TRVUserActionLog");
+    QCOMPARE(object->qt_metacast("ITRVUserActionLogService"), static_cast<void *>(service));
     service->init(settingsPath);
     service->setUserInfo(QStringLiteral("li.ming"), QStringLiteral("u-7"), QStringLiteral("ck-1"));
     service->setKeyInfo(QStringLiteral("D-100"), QStringLiteral("HW-9"));
