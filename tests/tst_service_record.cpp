@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
@@ -72,6 +73,7 @@ private slots:
     void localLogFile();
     void localLogFileUnusable_data();
     void localLogFileUnusable();
+    void noLogSink();
 };
 
 void ServiceRecordTest::timingKeys_data()
@@ -368,6 +370,29 @@ void ServiceRecordTest::localLogFileUnusable()
         QVERIFY(!QFile::exists(path));
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files),
              QStringList{QStringLiteral("settings.json")});
+}
+
+void ServiceRecordTest::noLogSink()
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("settings.json"));
+    const QString log = dir.filePath(QStringLiteral("local.log"));
+    for (const QString &path : {settings, log}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (path == settings)
+            file.write(QJsonDocument(QJsonObject{{kAction, QStringLiteral("a=1")}}).toJson());
+    }
+    TRVUserActionLog service(nullptr);
+    service.loadSettings(settings);
+    service.setLocalLogFile(log);
+
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^TRVUserLogError:.*sink")));
+    QJsonObject data;
+    const QDateTime now = QDateTime::currentDateTime();
+    service.recordAction(now, now, kAction, data);
+    // The local copy is still written.
+    QVERIFY(readFile(log).contains(QStringLiteral("\"a\": \"1\"")));
 }
 
 QTEST_GUILESS_MAIN(ServiceRecordTest)
