@@ -1,9 +1,20 @@
 #pragma once
 
+#include "TRVControlLocator.h"
+#include "TRVUserLogRecord.h"
+
 #include <QDateTime>
 #include <QJsonObject>
+#include <QList>
+#include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+
+class ITRVUserActionCurWid;
+class ITRVUserLogFunction;
+class TRVUserLogBaseControlHelper;
 
 // Hub of the capture engine: the application event filter, the control
 // helpers, the signal hook, the current work window and function object, the
@@ -13,21 +24,72 @@ class TRVControlManager : public QObject
     Q_OBJECT
 public:
     explicit TRVControlManager(QObject *parent = nullptr);
+    // Removes the hook and the event filter, then deletes this manager's
+    // helpers. Records not yet delivered are dropped.
     ~TRVControlManager() override;
 
     // Installs the event filter, creates the helpers, fills the container
     // list and installs the signal hook; returns whether the hook is in.
     bool setUp();
+    // Appends a helper after the fixed ones; the manager owns it.
+    void addHelper(TRVUserLogBaseControlHelper *helper);
+
+    // The application-wide filter. Never consumes an event.
+    bool eventFilter(QObject *obj, QEvent *event) override;
 
     // A copy of the last window data read from the current work window.
     QJsonObject currentWindowData() const;
     // Delivery-time enrichment by the current function object's plugin.
     void dispatchLogData(const QString &location, QJsonObject &json);
 
+    // Step location of a control with the given caption.
+    QString controlLocation(QObject *control, const QString &caption) const;
+    // The chain location of the actions in progress.
+    QString chainLocation() const;
+
+    // The action queue: an action pushes its step when it begins, queues its
+    // record and pops its step when it ends.
+    void pushStep(const QString &step);
+    void queueAction(TRVUserLogRecord record);
+    void popStep(const QString &step);
+    // The run of latest records caused by the same input ends at time.
+    static void closeBurst(QList<TRVUserLogRecord> &records, const QDateTime &time);
+
+    ITRVUserActionCurWid *currentWorkWindow() const;
+    ITRVUserLogFunction *functionObject() const;
+    const QList<TRVContainerEntry> &containerList() const { return m_containerList; }
+    const QStringList &operationChain() const { return m_operationChain; }
+    const QMap<int, QList<TRVUserLogRecord>> &pendingRecords() const { return m_pendingRecords; }
+    const QList<TRVUserLogBaseControlHelper *> &helpers() const { return m_helpers; }
+
 signals:
     void sendUserActionLog(const QDateTime &beginTime, const QDateTime &endTime,
                            const QString &url, const QJsonObject &json);
 
+public slots:
+    void doDestroyedCurWid(QObject *obj);
+    void doFunctionCurWid(QObject *obj);
+
 private:
+    void fillContainerList();
+    void onShow(QObject *obj);
+    static bool endsRunningActions(QObject *obj);
+    void setCurrentWorkWindow(QObject *obj, ITRVUserActionCurWid *window);
+    void setFunctionObject(QObject *obj, ITRVUserLogFunction *function);
+    void deliver(const TRVUserLogRecord &record);
+
+    // The host windows are held with their QObject so that connections and
+    // comparisons use the complete object; the guard backs up the slots.
+    ITRVUserActionCurWid *m_curWid = nullptr;
+    QPointer<QObject> m_curWidObject;
+    QList<TRVContainerEntry> m_containerList;
+    QStringList m_operationChain;
+    QMap<int, QList<TRVUserLogRecord>> m_pendingRecords;
     QJsonObject m_cachedWindowData;
+    ITRVUserLogFunction *m_function = nullptr;
+    QPointer<QObject> m_functionObject;
+
+    // This manager's helpers, also in the process-wide helper list.
+    QList<TRVUserLogBaseControlHelper *> m_helpers;
+    bool m_filterInstalled = false;
 };

@@ -1,0 +1,101 @@
+#include "TRVControlHelperList.h"
+
+#include "TRVUserLogBaseControlHelper.h"
+
+// Control helpers. Each helper adds its include here and its row below.
+// #include "TRVUserLogYNVTableViewControlHepler.h"
+// #include "TRVUserLogYNVTreeViewControlHepler.h"
+// #include "TRVUserLogQuickAccessBarControlHepler.h"
+// #include "TRVUserLogCustomControlHelper.h"
+// #include "TRVUserLogRibbonBarControlHepler.h"
+// #include "TRVUserLogButtonControlHepler.h"
+// #include "TRVUserlogActionControlHelper.h"
+// #include "TRVUserLogComboBoxControlHelper.h"
+// #include "TRVUserLogTabBarControlHelper.h"
+// #include "TRVUserLogViewItemControlHelper.h"
+// #include "TRVUserLogSystemControlHepler.h"
+// #include "TRVUserLogEidtWidgetControlHelper.h"
+// #include "TRVUserLogDialogControlHelper.h"
+// #include "TRVUserLogSliderControlHelper.h"
+
+namespace {
+
+using HelperFactory = TRVUserLogBaseControlHelper *(*)(TRVControlManager *);
+
+template <class Helper>
+TRVUserLogBaseControlHelper *createHelper(TRVControlManager *manager)
+{
+    return new Helper(manager);
+}
+
+// The fixed helpers in creation order. The signal hook offers every emission
+// to the helpers in this order and the first that claims it wins.
+const HelperFactory helperFactories[] = {
+    // createHelper<TRVUserLogYNVTableViewControlHepler>,
+    // createHelper<TRVUserLogYNVTreeViewControlHepler>,
+    // createHelper<TRVUserLogQuickAccessBarControlHepler>,
+    // createHelper<TRVUserLogCustomControlHelper>,
+    // createHelper<TRVUserLogRibbonBarControlHepler>,
+    // createHelper<TRVUserLogButtonControlHepler>,
+    // createHelper<TRVUserlogActionControlHelper>,
+    // createHelper<TRVUserLogComboBoxControlHelper>,
+    // createHelper<TRVUserLogTabBarControlHelper>,
+    // createHelper<TRVUserLogViewItemControlHelper>,
+    // createHelper<TRVUserLogSystemControlHepler>,
+    // createHelper<TRVUserLogEidtWidgetControlHelper>,
+    // createHelper<TRVUserLogDialogControlHelper>,
+    // createHelper<TRVUserLogSliderControlHelper>,
+    nullptr,
+};
+
+QList<TRVUserLogBaseControlHelper *> &helperList()
+{
+    static QList<TRVUserLogBaseControlHelper *> list;
+    return list;
+}
+
+quint64 claimGeneration = 0;
+
+} // namespace
+
+const QList<TRVUserLogBaseControlHelper *> &TRVControlHelperList::helpers()
+{
+    return helperList();
+}
+
+void TRVControlHelperList::append(TRVUserLogBaseControlHelper *helper)
+{
+    if (!helper || helperList().contains(helper))
+        return;
+    helperList().append(helper);
+    claimsChanged();
+}
+
+void TRVControlHelperList::remove(TRVUserLogBaseControlHelper *helper)
+{
+    if (helperList().removeAll(helper) > 0)
+        claimsChanged();
+}
+
+QList<TRVUserLogBaseControlHelper *> TRVControlHelperList::createFixedHelpers(TRVControlManager *manager)
+{
+    QList<TRVUserLogBaseControlHelper *> created;
+    for (HelperFactory factory : helperFactories) {
+        if (!factory)
+            break;
+        TRVUserLogBaseControlHelper *helper = factory(manager);
+        append(helper);
+        created.append(helper);
+    }
+    return created;
+}
+
+quint64 TRVControlHelperList::generation()
+{
+    return claimGeneration;
+}
+
+void TRVControlHelperList::claimsChanged()
+{
+    ++claimGeneration;
+}

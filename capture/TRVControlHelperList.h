@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+
+class TRVControlManager;
+class TRVUserLogBaseControlHelper;
+
+// The process-wide list of control helpers in creation order. It is global
+// because the signal hook's callbacks have no object of their own. The list
+// does not own the helpers: each belongs to the control manager that made it.
+class TRVControlHelperList
+{
+public:
+    static const QList<TRVUserLogBaseControlHelper *> &helpers();
+    static void append(TRVUserLogBaseControlHelper *helper);
+    static void remove(TRVUserLogBaseControlHelper *helper);
+
+    // Creates the fixed control helpers for the manager, in their fixed order,
+    // and appends them. The order decides which helper claims a signal first.
+    static QList<TRVUserLogBaseControlHelper *> createFixedHelpers(TRVControlManager *manager);
+
+    // Changes whenever the list or a helper's claimed signals change, so the
+    // signal hook knows when to rebuild its claim table.
+    static quint64 generation();
+    static void claimsChanged();
+};

@@ -1,0 +1,114 @@
+#include "TRVSignalHookManager.h"
+
+#include "TRVUserLogLogging.h"
+
+#include <QtCore/private/qobject_p.h>
+#include <QVersionNumber>
+
+#include <atomic>
+
+namespace {
+
+// Handlers are read on every thread that emits; they are swapped on the GUI
+// thread only, hence the atomics.
+std::atomic<TRVSignalHookManager::BeginHandler> activeBegin{nullptr};
+std::atomic<TRVSignalHookManager::EndHandler> activeEnd{nullptr};
+std::atomic<QSignalSpyCallbackSet::BeginCallback> previousBegin{nullptr};
+std::atomic<QSignalSpyCallbackSet::EndCallback> previousEnd{nullptr};
+QSignalSpyCallbackSet *previousSet = nullptr;
+
+// Qt keeps using the set it loaded at the start of an emission until that
+// emission ends, so this set lives for the whole process.
+QSignalSpyCallbackSet hookCallbacks = {nullptr, nullptr, nullptr, nullptr};
+
+void onSignalBegin(QObject *caller, int signalIndex, void **argv)
+{
+    if (QSignalSpyCallbackSet::BeginCallback previous = previousBegin.load(std::memory_order_acquire))
+        previous(caller, signalIndex, argv);
+    if (TRVSignalHookManager::BeginHandler begin = activeBegin.load(std::memory_order_acquire))
+        begin(caller, signalIndex, argv);
+}
+
+void onSignalEnd(QObject *caller, int signalIndex)
+{
+    // Mirror order of the begin callback, so both sets see properly nested pairs.
+    if (TRVSignalHookManager::EndHandler end = activeEnd.load(std::memory_order_acquire))
+        end(caller, signalIndex);
+    if (QSignalSpyCallbackSet::EndCallback previous = previousEnd.load(std::memory_order_acquire))
+        previous(caller, signalIndex);
+}
+
+bool runtimeMatchesBuild()
+{
+    // The callback set is private Qt API: only the minor version it was
+    // built against is known to have this layout.
+    const QVersionNumber runtime = QVersionNumber::fromString(QString::fromLatin1(qVersion()));
+    return runtime.majorVersion() == QT_VERSION_MAJOR && runtime.minorVersion() == QT_VERSION_MINOR;
+}
+
+} // namespace
+
+TRVSignalHookManager &TRVSignalHookManager::instance()
+{
+    // Deliberately never destroyed: Qt may call the callbacks until the end.
+    static TRVSignalHookManager *manager = new TRVSignalHookManager;
+    return *manager;
+}
+
+TRVSignalHookManager::TRVSignalHookManager()
+    : m_ready(runtimeMatchesBuild())
+{
+    if (!m_ready)
+        TRVUserLogLogging::error(QStringLiteral("hook 初始化失败"));
+}
+
+bool TRVSignalHookManager::installHook(BeginHandler begin, EndHandler end)
+{
+    if (!m_ready)
+        return false;
+    QSignalSpyCallbackSet *current = qt_signal_spy_callback_set.loadAcquire();
+    if (!begin || !end || m_stuck || !m_hookedTargets.isEmpty() || current == &hookCallbacks) {
+        TRVUserLogLogging::error(QStringLiteral("hook 函数失败"));
+        return false;
+    }
+
+    previousSet = current;
+    previousBegin.store(current ? current->signal_begin_callback : nullptr, std::memory_order_release);
+    previousEnd.store(current ? current->signal_end_callback : nullptr, std::memory_order_release);
+    activeBegin.store(begin, std::memory_order_release);
+    activeEnd.store(end, std::memory_order_release);
+    hookCallbacks.signal_begin_callback = onSignalBegin;
+    hookCallbacks.signal_end_callback = onSignalEnd;
+    // Slot callbacks are not ours; the previous set keeps receiving them.
+    hookCallbacks.slot_begin_callback = current ? current->slot_begin_callback : nullptr;
+    hookCallbacks.slot_end_callback = current ? current->slot_end_callback : nullptr;
+
+    qt_register_signal_spy_callbacks(&hookCallbacks);
+    if (qt_signal_spy_callback_set.loadAcquire() != &hookCallbacks) {
+        activeBegin.store(nullptr, std::memory_order_release);
+        activeEnd.store(nullptr, std::memory_order_release);
+        TRVUserLogLogging::error(QStringLiteral("hook 初始化函数失败"));
+        return false;
+    }
+    m_hookedTargets.append(&hookCallbacks);
+    return true;
+}
+
+void TRVSignalHookManager::uninstallAll()
+{
+    // The handlers stop first: whatever happens to the registration, no
+    // emission reaches the library after this point.
+    activeBegin.store(nullptr, std::memory_order_release);
+    activeEnd.store(nullptr, std::memory_order_release);
+    for (void *target : qAsConst(m_hookedTargets)) {
+        if (qt_signal_spy_callback_set.loadAcquire() == target) {
+            qt_register_signal_spy_callbacks(previousSet);
+        } else {
+            // Someone registered over our set; replacing theirs would break
+            // them, so ours stays in place as a pure pass-through.
+            m_stuck = true;
+            TRVUserLogLogging::error(QStringLiteral("hook 卸载失败"));
+        }
+    }
+    m_hookedTargets.clear();
+}

@@ -1,0 +1,238 @@
+#include "TRVUserLogBaseControlHelper.h"
+
+#include "TRVControlHelperList.h"
+#include "TRVControlManager.h"
+#include "TRVUserLogDataManager.h"
+#include "TRVUserLogLogging.h"
+
+#include <QJsonDocument>
+#include <QMetaMethod>
+
+namespace {
+
+QString timeText(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+}
+
+} // namespace
+
+TRVUserLogBaseControlHelper::TRVUserLogBaseControlHelper(TRVControlManager *manager)
+    : QObject(nullptr), m_manager(manager)
+{
+    m_dataManagers.append(new TRVUserLogDataManager(manager, this));
+}
+
+TRVUserLogBaseControlHelper::~TRVUserLogBaseControlHelper()
+{
+    for (QObject *obj : qAsConst(m_watchedWidgets))
+        obj->removeEventFilter(this);
+    qDeleteAll(m_dataManagers);
+    m_dataManagers.clear();
+}
+
+bool TRVUserLogBaseControlHelper::isMatchWidget(QObject *obj)
+{
+    Q_UNUSED(obj)
+    return false;
+}
+
+void TRVUserLogBaseControlHelper::addWatchedWidget(QObject *obj)
+{
+    if (!obj || isWatched(obj))
+        return;
+    appendWatched(obj);
+    obj->installEventFilter(this);
+}
+
+void TRVUserLogBaseControlHelper::removeWatchedWidget(QObject *obj)
+{
+    if (!obj || !isWatched(obj))
+        return;
+    obj->removeEventFilter(this);
+    removeWatched(obj);
+}
+
+QString TRVUserLogBaseControlHelper::controlLocation(QObject *control, const QVariant &hint)
+{
+    const QString caption = controlCaption(control, hint);
+    return m_manager ? m_manager->controlLocation(control, caption) : QString();
+}
+
+void TRVUserLogBaseControlHelper::finishCurrentActions()
+{
+    for (TRVUserLogDataManager *dataManager : qAsConst(m_dataManagers))
+        dataManager->closeOpenAction();
+}
+
+void TRVUserLogBaseControlHelper::logAction(const TRVUserLogRecord &record)
+{
+    if (m_manager)
+        m_manager->queueAction(record);
+    TRVUserLogLogging::trace(
+        QStringLiteral("logAction"),
+        QStringLiteral("begin:%1 end:%2 return:%3 data:%4")
+            .arg(timeText(record.beginTime), timeText(record.endTime), timeText(record.returnTime),
+                 QString::fromUtf8(QJsonDocument(record.data).toJson(QJsonDocument::Compact))));
+}
+
+void TRVUserLogBaseControlHelper::onApplicationEvent(QObject *obj, QEvent *event)
+{
+    Q_UNUSED(obj)
+    Q_UNUSED(event)
+}
+
+bool TRVUserLogBaseControlHelper::matchesSignal(QObject *sender, const QMetaObject *metaObject,
+                                                int index)
+{
+    return isWatched(sender) && m_signals.contains(qMakePair(metaObject, index));
+}
+
+void TRVUserLogBaseControlHelper::beforeSignal(QObject *sender, const QMetaObject *metaObject,
+                                               int index, void **argv, bool *recorded)
+{
+    Q_UNUSED(index)
+    Q_UNUSED(argv)
+    for (TRVUserLogDataManager *dataManager : qAsConst(m_dataManagers)) {
+        if (dataManager->acceptsSignal(metaObject))
+            dataManager->beginAction(sender, recorded, QVariant());
+    }
+}
+
+void TRVUserLogBaseControlHelper::afterSignal(QObject *sender, const QMetaObject *metaObject,
+                                              int index, void **argv, bool *recorded)
+{
+    Q_UNUSED(index)
+    Q_UNUSED(argv)
+    const bool wasRecorded = recorded && *recorded;
+    for (TRVUserLogDataManager *dataManager : qAsConst(m_dataManagers)) {
+        if (dataManager->acceptsSignal(metaObject))
+            dataManager->endAction(sender, wasRecorded);
+    }
+}
+
+bool TRVUserLogBaseControlHelper::isTriggerOf(QObject *trigger, QObject *sender)
+{
+    return trigger == sender;
+}
+
+QString TRVUserLogBaseControlHelper::controlCaption(QObject *control, const QVariant &hint)
+{
+    Q_UNUSED(control)
+    Q_UNUSED(hint)
+    return QString();
+}
+
+QString TRVUserLogBaseControlHelper::controlState(QObject *control)
+{
+    Q_UNUSED(control)
+    return QString();
+}
+
+void TRVUserLogBaseControlHelper::setTrigger(QObject *control, const QString &kind)
+{
+    for (TRVUserLogDataManager *dataManager : qAsConst(m_dataManagers))
+        dataManager->setTrigger(control, kind);
+}
+
+void TRVUserLogBaseControlHelper::beginHostAction(QObject *control)
+{
+    const QString location = controlLocation(control, QVariant(QStringLiteral("logCtrl")));
+    for (const TRVUserLogRecord &open : qAsConst(m_hostActions)) {
+        // A repeated begin of the same action is ignored.
+        if (open.widget == control && open.stepLocation == location && !open.endFixed)
+            return;
+    }
+    TRVUserLogRecord record;
+    record.widget = control;
+    record.stepLocation = location;
+    record.beginTime = QDateTime::currentDateTime();
+    record.triggerTime = record.beginTime;
+    record.endFixed = false;
+    m_hostActions.append(record);
+}
+
+void TRVUserLogBaseControlHelper::endHostAction(QObject *control)
+{
+    if (m_hostActions.isEmpty() || !control || m_hostActions.last().widget != control)
+        return;
+    TRVUserLogRecord &record = m_hostActions.last();
+    record.endTime = QDateTime::currentDateTime();
+    record.returnTime = record.endTime;
+    record.endFixed = true;
+    const QString state = controlState(control);
+    if (!state.isEmpty())
+        record.data.insert(QStringLiteral("fnControlState"), state);
+
+    // Copies: logAction may re-enter and change the host action list.
+    const QString step = record.stepLocation;
+    const TRVUserLogRecord finished = record;
+    m_hostActions.removeLast();
+    if (m_manager)
+        m_manager->pushStep(step);
+    logAction(finished);
+    if (m_manager)
+        m_manager->popStep(step);
+}
+
+void TRVUserLogBaseControlHelper::claimSignal(const QMetaObject *metaObject, int localIndex)
+{
+    if (!metaObject || localIndex < 0) {
+        TRVUserLogLogging::error(QStringLiteral("invalid signal claim"));
+        return;
+    }
+    const TRVSignalId id(metaObject, localIndex);
+    if (m_signals.contains(id))
+        return;
+    m_signals.append(id);
+    TRVControlHelperList::claimsChanged();
+}
+
+void TRVUserLogBaseControlHelper::claimSignal(const QMetaObject *metaObject, const char *signature)
+{
+    // moc numbers a class's own signals first among its own methods, so the
+    // local signal index is the method index relative to the method offset.
+    if (!metaObject || !signature) {
+        TRVUserLogLogging::error(QStringLiteral("invalid signal claim"));
+        return;
+    }
+    const int methodIndex = metaObject->indexOfSignal(signature);
+    if (methodIndex < metaObject->methodOffset()) {
+        TRVUserLogLogging::error(QStringLiteral("no signal %1 declared by %2")
+                                     .arg(QString::fromLatin1(signature),
+                                          QString::fromLatin1(metaObject->className())));
+        return;
+    }
+    claimSignal(metaObject, methodIndex - metaObject->methodOffset());
+}
+
+void TRVUserLogBaseControlHelper::addDataManager(TRVUserLogDataManager *dataManager)
+{
+    if (dataManager && !m_dataManagers.contains(dataManager))
+        m_dataManagers.append(dataManager);
+}
+
+void TRVUserLogBaseControlHelper::appendWatched(QObject *obj)
+{
+    if (!obj || m_watchedSet.contains(obj))
+        return;
+    m_watchedWidgets.append(obj);
+    m_watchedSet.insert(obj);
+    connect(obj, SIGNAL(destroyed(QObject*)), this, SLOT(doWatchedWidgetDestroyed(QObject*)));
+}
+
+void TRVUserLogBaseControlHelper::removeWatched(QObject *obj)
+{
+    if (!obj || !m_watchedSet.remove(obj))
+        return;
+    m_watchedWidgets.removeOne(obj);
+    disconnect(obj, SIGNAL(destroyed(QObject*)), this, SLOT(doWatchedWidgetDestroyed(QObject*)));
+}
+
+void TRVUserLogBaseControlHelper::doWatchedWidgetDestroyed(QObject *obj)
+{
+    // A widget destroyed while shown gets no Hide event; forget it so that a
+    // later object at the same address is not taken for it.
+    m_watchedSet.remove(obj);
+    m_watchedWidgets.removeOne(obj);
+}

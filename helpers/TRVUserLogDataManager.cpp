@@ -1,0 +1,106 @@
+#include "TRVUserLogDataManager.h"
+
+#include "TRVControlManager.h"
+#include "TRVUserLogBaseControlHelper.h"
+#include "TRVUserLogLogging.h"
+
+#include <QJsonValue>
+
+TRVUserLogDataManager::TRVUserLogDataManager(TRVControlManager *manager,
+                                             TRVUserLogBaseControlHelper *helper)
+    : QObject(nullptr), m_manager(manager), m_helper(helper)
+{
+}
+
+TRVUserLogDataManager::~TRVUserLogDataManager() = default;
+
+void TRVUserLogDataManager::endLastAction()
+{
+    if (m_records.isEmpty())
+        return;
+    if (m_manager)
+        m_manager->popStep(m_records.last().stepLocation);
+    m_records.removeLast();
+}
+
+bool TRVUserLogDataManager::acceptsSignal(const QMetaObject *metaObject)
+{
+    Q_UNUSED(metaObject)
+    return true;
+}
+
+bool TRVUserLogDataManager::isTriggerOf(QObject *trigger, QObject *sender)
+{
+    return m_helper && m_helper->isTriggerOf(trigger, sender);
+}
+
+void TRVUserLogDataManager::setTrigger(QObject *control, const QString &kind)
+{
+    if (m_trigger)
+        disconnect(m_trigger.data(), SIGNAL(destroyed(QObject*)),
+                   this, SLOT(doClearTriggerControl(QObject*)));
+    m_trigger = control;
+    if (control)
+        connect(control, SIGNAL(destroyed(QObject*)), this, SLOT(doClearTriggerControl(QObject*)));
+    m_triggerKind = kind;
+    m_triggerTime = QDateTime::currentDateTime();
+}
+
+void TRVUserLogDataManager::beginAction(QObject *sender, bool *recorded, const QVariant &hint)
+{
+    if (isTriggerOf(m_trigger.data(), sender)) {
+        TRVUserLogRecord record;
+        record.widget = m_trigger.data();
+        record.endFixed = false;
+        record.beginTime = QDateTime::currentDateTime();
+        record.triggerTime = m_triggerTime;
+        record.endTime = record.beginTime;
+        record.data.insert(QStringLiteral("fnTrigger"), m_triggerKind);
+        record.stepLocation = m_helper ? m_helper->controlLocation(m_trigger.data(), hint) : QString();
+        TRVUserLogLogging::trace(QStringLiteral("beforeControlSignal"), record.stepLocation);
+        if (m_manager)
+            m_manager->pushStep(record.stepLocation);
+        m_records.append(record);
+        if (recorded)
+            *recorded = true;
+    }
+    // Consumed by the first claimed signal this data manager accepts, matched
+    // or not. The destroyed() connection stays: it also guards the record.
+    m_trigger = nullptr;
+    m_triggerKind.clear();
+}
+
+void TRVUserLogDataManager::endAction(QObject *sender, bool recorded)
+{
+    Q_UNUSED(sender)
+    if (m_records.isEmpty() || !recorded)
+        return;
+    TRVUserLogRecord record = m_records.last();
+    TRVUserLogLogging::trace(QStringLiteral("afterControlSignal"), record.stepLocation);
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!record.endFixed)
+        record.endTime = now;
+    record.returnTime = now;
+    if (m_helper)
+        m_helper->logAction(record);
+    endLastAction();
+}
+
+void TRVUserLogDataManager::closeOpenAction()
+{
+    if (m_records.isEmpty() || m_records.last().endFixed)
+        return;
+    TRVUserLogRecord &record = m_records.last();
+    TRVUserLogLogging::trace(QStringLiteral("doOverCurUserLog"), record.stepLocation);
+    record.endFixed = true;
+    record.endTime = QDateTime::currentDateTime();
+}
+
+void TRVUserLogDataManager::doClearTriggerControl(QObject *obj)
+{
+    // Reached from destroyed(QObject*): obj must only be compared.
+    if (!m_records.isEmpty() && m_records.last().widget == obj)
+        m_records.last().widget = nullptr;
+    if (m_trigger == obj)
+        m_trigger = nullptr;
+}
