@@ -1,0 +1,41 @@
+#include "DemoUserLogLibrary.h"
+
+#include "ITRVUserActionLogService.h"
+#include "ITRVUserLogSink.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+QStringList DemoUserLogLibrary::defaultCandidates()
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    return {here + QStringLiteral("/libTRVUserActionLog.so"),
+            here + QStringLiteral("/../lib/libTRVUserActionLog.so"),
+            QStringLiteral(USERLOG_BUILD_LIBRARY_PATH)};
+}
+
+bool DemoUserLogLibrary::load(const QStringList &candidates)
+{
+    QStringList errors;
+    for (const QString &candidate : candidates) {
+        if (!QFileInfo::exists(candidate)) {
+            errors.append(candidate + QStringLiteral(": no such file"));
+            continue;
+        }
+        m_library.setFileName(candidate);
+        m_create = reinterpret_cast<Create>(m_library.resolve("getUserActionLogService"));
+        if (m_create)
+            return true;
+        errors.append(m_library.errorString());
+    }
+    m_error = errors.join(QStringLiteral("; "));
+    return false;
+}
+
+ITRVUserActionLogService *DemoUserLogLibrary::createService(ITRVUserLogSink *sink,
+                                                            const QString &name)
+{
+    // The library stores the sink as an untyped pointer and calls it as the
+    // host's log sink class.
+    return m_create ? m_create(static_cast<void *>(sink), name) : nullptr;
+}
