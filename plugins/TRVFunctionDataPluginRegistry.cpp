@@ -16,9 +16,9 @@
 #include "TRVCostAdjustLockPlugins.h"
 #include "TRVResourceMaterialPlugins.h"
 #include "TRVBQSummaryViewPlugins.h"
-// #include "TRVStandardBQExchangePlugins.h"
-// #include "TRVRateDetailPlugins.h"
-// #include "TRVReuseHistoricalDataFunctionPlugin.h"
+#include "TRVStandardBQExchangePlugins.h"
+#include "TRVRateDetailPlugins.h"
+#include "TRVReuseHistoricalDataFunctionPlugin.h"
 // #include "HZNSettlementPlugins.h"
 // #include "WYTContractPlugins.h"
 
@@ -38,12 +38,12 @@ TRVBaseFunctionDataPlugin *createPlugin()
 
 // The registry, in registration order: key, plugin class.
 const RegistryRow registryRows[] = {
-    // {"TRVReuseHistoricalDataForm", createPlugin<TRVReuseHistoricalDataFunctionPlugin>},
+    {"TRVReuseHistoricalDataForm", createPlugin<TRVReuseHistoricalDataFunctionPlugin>},
     // {"TRVAutoReuseDataForm", createPlugin<TRVAutoReuseDataFunctionPlugin>},
     // {"TRVExtractAlreadyDataForm", createPlugin<TRVExtractAlreadyDataFunctionPlugin>},
-    // {"StandardBQData", createPlugin<TRVStandardBQDataFunctionPlugin>},
-    // {"TRVStandardBQNewGuideForm", createPlugin<TRVStandardBQNewGuideFormDataFunctionPlugin>},
-    // {"TRVStandardBQExtractForm", createPlugin<TRVStandardBQExtractFormDataFunctionPlugin>},
+    {"StandardBQData", createPlugin<TRVStandardBQDataFunctionPlugin>},
+    {"TRVStandardBQNewGuideForm", createPlugin<TRVStandardBQNewGuideFormDataFunctionPlugin>},
+    {"TRVStandardBQExtractForm", createPlugin<TRVStandardBQExtractFormDataFunctionPlugin>},
     {"TRVNewProjWizardFrame", createPlugin<TRVNewProjWizardDataFunctionPlugin>},
     // {"OtherDayWorkGrossRateFiles", createPlugin<TRVDayWorkGrossRateFilesDataFunctionPlguin>},
     {"Qtitan::RibbonBar", createPlugin<TRVRibbonBarDataFunctionPlugin>},
@@ -65,9 +65,9 @@ const RegistryRow registryRows[] = {
     // {"TRVAddiCostLocationSettingForm", createPlugin<TRVAddiCostLocationSettingFunctionPlguin>},
     // {"TRVNewCustomAddiCostRuleForm", createPlugin<TRVNewCustomAddiCostRuleFunctionPlguin>},
     // {"TRVQueryAddiCostNeedCreateBQItemForm", createPlugin<TRVQueryAddiCostNeedCreateBQItemFunctionPlguin>},
-    // {"c_sTRVViewRateDetailGridFrame", createPlugin<TRVViewRateDetailGridFrameDataFunctionPlguin>},
-    // {"TRVRateDetailModifyConfirmForm", createPlugin<TRVRateDetailModifyConfirmFormDataFunctionPlguin>},
-    // {"TRVManageGrossRateTempletForm", createPlugin<TRVManageRateDetailGridFrameDataFunctionPlguin>},
+    {"c_sTRVViewRateDetailGridFrame", createPlugin<TRVViewRateDetailGridFrameDataFunctionPlguin>},
+    {"TRVRateDetailModifyConfirmForm", createPlugin<TRVRateDetailModifyConfirmFormDataFunctionPlguin>},
+    {"TRVManageGrossRateTempletForm", createPlugin<TRVManageRateDetailGridFrameDataFunctionPlguin>},
     {"ObjectFunctionNameIsNULL", createPlugin<TRVObjectFunctionNameIsNULLDataFunctionPlugin>},
     // {"ImportExcel", createPlugin<TRVImportExcelFunctionPlugin>},
     {"SelectFromResSummary", createPlugin<TRVSelectFromResSummaryFunctionPlugin>},
@@ -76,11 +76,11 @@ const RegistryRow registryRows[] = {
     {"TRVOverHighGridFrame", createPlugin<TRVOverHighGridFrameDataFunctionPlguin>},
     {"TRVResBatchConvForm", createPlugin<TRVResBatchConvDataFunctionPlguin>},
     {"Job", createPlugin<TRVHeadJobDataFunctionPlugin>},
-    // {"StandardXMLMOHURD", createPlugin<TRVStandardXMLMOHURDDataFunctionPlugin>},
+    {"StandardXMLMOHURD", createPlugin<TRVStandardXMLMOHURDDataFunctionPlugin>},
     // {"TRVIndexWorkspaceFrame", createPlugin<TRVIndexWorkspaceFunctionPlguin>},
     // {"TRVIndexInfoModuleFrame", createPlugin<TRVIndexWorkspaceFunctionPlguin>},
     {"EBiddingExport", createPlugin<TRVEBiddingExportFunctionPlugin>},
-    // {"UpdateOwnerEbidding", createPlugin<TRVUpdateOwnerEbiddingDataFunctionPlugin>},
+    {"UpdateOwnerEbidding", createPlugin<TRVUpdateOwnerEbiddingDataFunctionPlugin>},
     {"EvaluationBQ", createPlugin<TRVGuiZhouEvaluationBQDataFunctionPlugin>},
     // {"BatchModifyBidStructureName", createPlugin<TRVBatchModifyBidStructureNameFunctionPlugin>},
     {"BidMaterialForEvaluation", createPlugin<TRVBidMaterialForEvaluationDataFunctionPlugin>},
