@@ -19,8 +19,8 @@
 #include "TRVStandardBQExchangePlugins.h"
 #include "TRVRateDetailPlugins.h"
 #include "TRVReuseHistoricalDataFunctionPlugin.h"
-// #include "HZNSettlementPlugins.h"
-// #include "WYTContractPlugins.h"
+#include "HZNSettlementPlugins.h"
+#include "WYTContractPlugins.h"
 
 namespace {
 
@@ -97,24 +97,24 @@ const RegistryRow registryRows[] = {
     // {"TRVCostAnalysisGridFrame", createPlugin<TRVCostAnalysisGridFrameFunctionPlugin>},
     // {"TRVBatchRemoveBlankItemForm", createPlugin<TRVBatchRemoveBlankItemFunctionPlugin>},
     // {"TRVBatchRemoveNormItemFrame", createPlugin<TRVBatchRemoveNormItemFunctionPlugin>},
-    // {"WYTBidHTNResSumModuleFrame", createPlugin<WYTBidHTNResSumModuleFrameFunctionPlugin>},
-    // {"WYTPrjOwnerForm", createPlugin<WYTPrjOwnerFormFunctionPlugin>},
-    // {"WYTHTWReuseHistoricalDataForm", createPlugin<WYTHTWReuseHistoricalDataFunctionPlugin>},
-    // {"WYTHTWRelationContractDataForm", createPlugin<WYTHTWRelationContractDataFunctionPlugin>},
-    // {"WYTHTWShowContractDataForm", createPlugin<WYTHTWShowContractDataFunctionPlugin>},
-    // {"WYTHTWBQGridFrame", createPlugin<WYTHTWBQGridFunctionPlugin>},
-    // {"WYTHTNBQGridFrame", createPlugin<WYTHTNBQGridFunctionPlugin>},
+    {"WYTBidHTNResSumModuleFrame", createPlugin<WYTBidHTNResSumModuleFrameFunctionPlugin>},
+    {"WYTPrjOwnerForm", createPlugin<WYTPrjOwnerFormFunctionPlugin>},
+    {"WYTHTWReuseHistoricalDataForm", createPlugin<WYTHTWReuseHistoricalDataFunctionPlugin>},
+    {"WYTHTWRelationContractDataForm", createPlugin<WYTHTWRelationContractDataFunctionPlugin>},
+    {"WYTHTWShowContractDataForm", createPlugin<WYTHTWShowContractDataFunctionPlugin>},
+    {"WYTHTWBQGridFrame", createPlugin<WYTHTWBQGridFunctionPlugin>},
+    {"WYTHTNBQGridFrame", createPlugin<WYTHTNBQGridFunctionPlugin>},
     // {"TRVBaseBQGridFrame", createPlugin<TRVBaseBQGridFunctionPlugin>},
-    // {"WYTHTWMeasureGridFrame", createPlugin<WYTHTWMeasureGridFunctionPlugin>},
-    // {"WYTHTWAdjustBaseFrame", createPlugin<WYTHTWAdjustBaseFramePlugin>},
-    // {"WYTHTWRiskScopeFrame", createPlugin<WYTHTWRiskScopeFramePlugin>},
-    // {"NewPeriod", createPlugin<HZNNewPeriodPlugin>},
-    // {"ImportHZNFile", createPlugin<HZNImportTRVFileFunctionPlugin>},
-    // {"HZNBQGridFrame", createPlugin<HZNBQGridFunctionPlugin>},
-    // {"HZNResSumGridFrame", createPlugin<HZNResSumGridFunctionPlugin>},
-    // {"HZNMeasureGridFrame", createPlugin<HZNMeasureFunctionPlugin>},
-    // {"HZNJsonParserGridFrame", createPlugin<HZNJsonParserGridFunctionPlugin>},
-    // {"WYTJsonParserGridFrame", createPlugin<WYTJsonParserGridFunctionPlugin>},
+    {"WYTHTWMeasureGridFrame", createPlugin<WYTHTWMeasureGridFunctionPlugin>},
+    {"WYTHTWAdjustBaseFrame", createPlugin<WYTHTWAdjustBaseFramePlugin>},
+    {"WYTHTWRiskScopeFrame", createPlugin<WYTHTWRiskScopeFramePlugin>},
+    {"NewPeriod", createPlugin<HZNNewPeriodPlugin>},
+    {"ImportHZNFile", createPlugin<HZNImportTRVFileFunctionPlugin>},
+    {"HZNBQGridFrame", createPlugin<HZNBQGridFunctionPlugin>},
+    {"HZNResSumGridFrame", createPlugin<HZNResSumGridFunctionPlugin>},
+    {"HZNMeasureGridFrame", createPlugin<HZNMeasureFunctionPlugin>},
+    {"HZNJsonParserGridFrame", createPlugin<HZNJsonParserGridFunctionPlugin>},
+    {"WYTJsonParserGridFrame", createPlugin<WYTJsonParserGridFunctionPlugin>},
     {nullptr, nullptr},
 };
 
