@@ -6,13 +6,13 @@
 
 // Plugin families. Each family adds its include here and its rows below.
 #include "TRVFallbackAndHeadPlugins.h"
-// #include "TRVAddiCostPlugins.h"
-// #include "TRVBQEditPlugins.h"
+#include "TRVAddiCostPlugins.h"
+#include "TRVBQEditPlugins.h"
 #include "TRVBidCheckProjectPlugins.h"
-// #include "TRVImportReusePlugins.h"
-// #include "TRVIndexCostAnalysisPlugins.h"
+#include "TRVImportReusePlugins.h"
+#include "TRVIndexCostAnalysisPlugins.h"
 #include "TRVRibbonBarDataFunctionPlugin.h"
-// #include "TRVReportPlugins.h"
+#include "TRVReportPlugins.h"
 #include "TRVCostAdjustLockPlugins.h"
 #include "TRVResourceMaterialPlugins.h"
 #include "TRVBQSummaryViewPlugins.h"
@@ -39,37 +39,37 @@ TRVBaseFunctionDataPlugin *createPlugin()
 // The registry, in registration order: key, plugin class.
 const RegistryRow registryRows[] = {
     {"TRVReuseHistoricalDataForm", createPlugin<TRVReuseHistoricalDataFunctionPlugin>},
-    // {"TRVAutoReuseDataForm", createPlugin<TRVAutoReuseDataFunctionPlugin>},
-    // {"TRVExtractAlreadyDataForm", createPlugin<TRVExtractAlreadyDataFunctionPlugin>},
+    {"TRVAutoReuseDataForm", createPlugin<TRVAutoReuseDataFunctionPlugin>},
+    {"TRVExtractAlreadyDataForm", createPlugin<TRVExtractAlreadyDataFunctionPlugin>},
     {"StandardBQData", createPlugin<TRVStandardBQDataFunctionPlugin>},
     {"TRVStandardBQNewGuideForm", createPlugin<TRVStandardBQNewGuideFormDataFunctionPlugin>},
     {"TRVStandardBQExtractForm", createPlugin<TRVStandardBQExtractFormDataFunctionPlugin>},
     {"TRVNewProjWizardFrame", createPlugin<TRVNewProjWizardDataFunctionPlugin>},
-    // {"OtherDayWorkGrossRateFiles", createPlugin<TRVDayWorkGrossRateFilesDataFunctionPlguin>},
+    {"OtherDayWorkGrossRateFiles", createPlugin<TRVDayWorkGrossRateFilesDataFunctionPlguin>},
     {"Qtitan::RibbonBar", createPlugin<TRVRibbonBarDataFunctionPlugin>},
-    // {"BatchReplace", createPlugin<TRVBatchReplaceFunctionPlugin>},
-    // {"ImportTRVFile", createPlugin<TRVImportTRVFileFunctionPlugin>},
-    // {"NormItemLink", createPlugin<TRVNormLinkFunctionPlugin>},
-    // {"ReportGroupFrame", createPlugin<TRVReportFunctionPlugin>},
+    {"BatchReplace", createPlugin<TRVBatchReplaceFunctionPlugin>},
+    {"ImportTRVFile", createPlugin<TRVImportTRVFileFunctionPlugin>},
+    {"NormItemLink", createPlugin<TRVNormLinkFunctionPlugin>},
+    {"ReportGroupFrame", createPlugin<TRVReportFunctionPlugin>},
     {"Report", createPlugin<TRVHeadReportFunctionPlugin>},
     {"AccordanceCheckOptions", createPlugin<TRVAccordanceCheckFunctionPlugin>},
     {"ReverseAdjustCostForm", createPlugin<TRVReverseAdjustCostFunctionPlguin>},
     {"FactorAdjustCostForm", createPlugin<TRVFactorAdjustCostFunctionPlguin>},
     {"GlobalLockResItemForm", createPlugin<TRVGlobalLockResItemFunctionPlguin>},
-    // {"TRVCostRatiosGridFrame", createPlugin<TRVCostRatiosGridFrameFunctionPlugin>},
+    {"TRVCostRatiosGridFrame", createPlugin<TRVCostRatiosGridFrameFunctionPlugin>},
     {"TRVResourceFinderForm", createPlugin<TRVResourceFinderFormDataFunctionPlguin>},
-    // {"TRVAdjustBQRateForm", createPlugin<TRVAdjustBQRateFormDataFunctionPlguin>},
-    // {"TRVAddiCostGlobalSettingForm", createPlugin<TRVAddiCostGlobalSettingFunctionPlguin>},
-    // {"TRVAddiCostAdvancedSettingForm", createPlugin<TRVAddiCostAdvancedSettingFunctionPlguin>},
-    // {"TRVAddiCostRuleFrame", createPlugin<TRVAddiCostRuleFunctionPlguin>},
-    // {"TRVAddiCostLocationSettingForm", createPlugin<TRVAddiCostLocationSettingFunctionPlguin>},
-    // {"TRVNewCustomAddiCostRuleForm", createPlugin<TRVNewCustomAddiCostRuleFunctionPlguin>},
-    // {"TRVQueryAddiCostNeedCreateBQItemForm", createPlugin<TRVQueryAddiCostNeedCreateBQItemFunctionPlguin>},
+    {"TRVAdjustBQRateForm", createPlugin<TRVAdjustBQRateFormDataFunctionPlguin>},
+    {"TRVAddiCostGlobalSettingForm", createPlugin<TRVAddiCostGlobalSettingFunctionPlguin>},
+    {"TRVAddiCostAdvancedSettingForm", createPlugin<TRVAddiCostAdvancedSettingFunctionPlguin>},
+    {"TRVAddiCostRuleFrame", createPlugin<TRVAddiCostRuleFunctionPlguin>},
+    {"TRVAddiCostLocationSettingForm", createPlugin<TRVAddiCostLocationSettingFunctionPlguin>},
+    {"TRVNewCustomAddiCostRuleForm", createPlugin<TRVNewCustomAddiCostRuleFunctionPlguin>},
+    {"TRVQueryAddiCostNeedCreateBQItemForm", createPlugin<TRVQueryAddiCostNeedCreateBQItemFunctionPlguin>},
     {"c_sTRVViewRateDetailGridFrame", createPlugin<TRVViewRateDetailGridFrameDataFunctionPlguin>},
     {"TRVRateDetailModifyConfirmForm", createPlugin<TRVRateDetailModifyConfirmFormDataFunctionPlguin>},
     {"TRVManageGrossRateTempletForm", createPlugin<TRVManageRateDetailGridFrameDataFunctionPlguin>},
     {"ObjectFunctionNameIsNULL", createPlugin<TRVObjectFunctionNameIsNULLDataFunctionPlugin>},
-    // {"ImportExcel", createPlugin<TRVImportExcelFunctionPlugin>},
+    {"ImportExcel", createPlugin<TRVImportExcelFunctionPlugin>},
     {"SelectFromResSummary", createPlugin<TRVSelectFromResSummaryFunctionPlugin>},
     {"ProvisionalMateria", createPlugin<TRVProvisionalMaterialFunctionPlugin>},
     {"TRVSpecAndWorkScopeFrame", createPlugin<TRVSpecAndWorkScopeFrameFunctionPlugin>},
@@ -77,26 +77,26 @@ const RegistryRow registryRows[] = {
     {"TRVResBatchConvForm", createPlugin<TRVResBatchConvDataFunctionPlguin>},
     {"Job", createPlugin<TRVHeadJobDataFunctionPlugin>},
     {"StandardXMLMOHURD", createPlugin<TRVStandardXMLMOHURDDataFunctionPlugin>},
-    // {"TRVIndexWorkspaceFrame", createPlugin<TRVIndexWorkspaceFunctionPlguin>},
-    // {"TRVIndexInfoModuleFrame", createPlugin<TRVIndexWorkspaceFunctionPlguin>},
+    {"TRVIndexWorkspaceFrame", createPlugin<TRVIndexWorkspaceFunctionPlguin>},
+    {"TRVIndexInfoModuleFrame", createPlugin<TRVIndexWorkspaceFunctionPlguin>},
     {"EBiddingExport", createPlugin<TRVEBiddingExportFunctionPlugin>},
     {"UpdateOwnerEbidding", createPlugin<TRVUpdateOwnerEbiddingDataFunctionPlugin>},
     {"EvaluationBQ", createPlugin<TRVGuiZhouEvaluationBQDataFunctionPlugin>},
-    // {"BatchModifyBidStructureName", createPlugin<TRVBatchModifyBidStructureNameFunctionPlugin>},
+    {"BatchModifyBidStructureName", createPlugin<TRVBatchModifyBidStructureNameFunctionPlugin>},
     {"BidMaterialForEvaluation", createPlugin<TRVBidMaterialForEvaluationDataFunctionPlugin>},
-    // {"TRVKMVUpdateQty", createPlugin<TRVKMVUpdateQtyFunctionPlugin>},
+    {"TRVKMVUpdateQty", createPlugin<TRVKMVUpdateQtyFunctionPlugin>},
     {"BidOwnerXmlAccordanceCheck", createPlugin<TRVBidOwnerXmlAccordanceCheckFunctionPlugin>},
-    // {"TRVNewExtraExpenseForm", createPlugin<TRVNewExtraExpenseFormDataFunctionPlguin>},
+    {"TRVNewExtraExpenseForm", createPlugin<TRVNewExtraExpenseFormDataFunctionPlguin>},
     {"TRVSummaryGroupFrame", createPlugin<TRVSummaryGroupFrameDataFunctionPlguin>},
-    // {"ForceResItemBudgetRate", createPlugin<TRVForceResItemBudgetRatePlugin>},
-    // {"NewNormItem", createPlugin<TRVNewNormItemFunctionPlugin>},
-    // {"RNFECloudReportManagerFrame", createPlugin<RNFECloudReportFunctionPlugin>},
-    // {"TRVColorCfgForm", createPlugin<TRVColorCfgFormDataFunctionPlguin>},
+    {"ForceResItemBudgetRate", createPlugin<TRVForceResItemBudgetRatePlugin>},
+    {"NewNormItem", createPlugin<TRVNewNormItemFunctionPlugin>},
+    {"RNFECloudReportManagerFrame", createPlugin<RNFECloudReportFunctionPlugin>},
+    {"TRVColorCfgForm", createPlugin<TRVColorCfgFormDataFunctionPlguin>},
     {"TRVGetBackHistoryProjectFileForm", createPlugin<TRVGetBackHistoryProjectFileFormDataFunctionPlguin>},
     {"TRVBidProjectInfo", createPlugin<TRVBidProjectInfoFunctionPlugin>},
-    // {"TRVCostAnalysisGridFrame", createPlugin<TRVCostAnalysisGridFrameFunctionPlugin>},
-    // {"TRVBatchRemoveBlankItemForm", createPlugin<TRVBatchRemoveBlankItemFunctionPlugin>},
-    // {"TRVBatchRemoveNormItemFrame", createPlugin<TRVBatchRemoveNormItemFunctionPlugin>},
+    {"TRVCostAnalysisGridFrame", createPlugin<TRVCostAnalysisGridFrameFunctionPlugin>},
+    {"TRVBatchRemoveBlankItemForm", createPlugin<TRVBatchRemoveBlankItemFunctionPlugin>},
+    {"TRVBatchRemoveNormItemFrame", createPlugin<TRVBatchRemoveNormItemFunctionPlugin>},
     {"WYTBidHTNResSumModuleFrame", createPlugin<WYTBidHTNResSumModuleFrameFunctionPlugin>},
     {"WYTPrjOwnerForm", createPlugin<WYTPrjOwnerFormFunctionPlugin>},
     {"WYTHTWReuseHistoricalDataForm", createPlugin<WYTHTWReuseHistoricalDataFunctionPlugin>},
@@ -104,7 +104,7 @@ const RegistryRow registryRows[] = {
     {"WYTHTWShowContractDataForm", createPlugin<WYTHTWShowContractDataFunctionPlugin>},
     {"WYTHTWBQGridFrame", createPlugin<WYTHTWBQGridFunctionPlugin>},
     {"WYTHTNBQGridFrame", createPlugin<WYTHTNBQGridFunctionPlugin>},
-    // {"TRVBaseBQGridFrame", createPlugin<TRVBaseBQGridFunctionPlugin>},
+    {"TRVBaseBQGridFrame", createPlugin<TRVBaseBQGridFunctionPlugin>},
     {"WYTHTWMeasureGridFrame", createPlugin<WYTHTWMeasureGridFunctionPlugin>},
     {"WYTHTWAdjustBaseFrame", createPlugin<WYTHTWAdjustBaseFramePlugin>},
     {"WYTHTWRiskScopeFrame", createPlugin<WYTHTWRiskScopeFramePlugin>},
