@@ -1,0 +1,121 @@
+// Brings the user-action log library into an unmodified Qt Widgets program.
+// Preloaded with LD_PRELOAD (scripts/userlog-run does it), this library
+// registers a start-up function that Qt calls while the program constructs
+// its application object; the function loads libTRVUserActionLog, gives it a
+// log sink that writes JSON lines, and initialises it with a settings file.
+//
+// Environment:
+//   USERLOG_SETTINGS  the settings file (without one nothing is delivered, but
+//                     the per-delivery debug line still shows every location)
+//   USERLOG_OUTPUT    file that receives one JSON line per delivered record,
+//                     {"url":…,"record":{…}}; standard error when unset
+//   USERLOG_LIBRARY   the library to load (default: the build tree's)
+
+#include "ITRVUserActionLogService.h"
+#include "ITRVUserLogSink.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLibrary>
+
+#include <cstdio>
+
+namespace {
+
+void note(const QString &text)
+{
+    std::fprintf(stderr, "userlog-preload: %s\n", text.toLocal8Bit().constData());
+}
+
+// Every record as one JSON line; flushed at once, so a program that ends
+// abruptly loses nothing that was delivered.
+class JsonLinesSink : public ITRVUserLogSink
+{
+public:
+    bool open(const QString &path)
+    {
+        if (path.isEmpty())
+            return m_file.open(stderr, QIODevice::WriteOnly);
+        m_file.setFileName(path);
+        return m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+    }
+
+    void writeLog(const QString &url, const QString &text) override
+    {
+        const QJsonObject line{
+            {QStringLiteral("url"), url},
+            {QStringLiteral("record"), QJsonDocument::fromJson(text.toUtf8()).object()}};
+        m_file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+        m_file.flush();
+    }
+
+private:
+    QFile m_file;
+};
+
+struct PreloadState
+{
+    QLibrary library;
+    JsonLinesSink sink;
+    ITRVUserActionLogService *service = nullptr;
+};
+
+PreloadState *state = nullptr;
+
+void stopUserLog()
+{
+    if (!state)
+        return;
+    // Deleting the service removes the library's hooks before Qt tears down.
+    delete state->service;
+    state->service = nullptr;
+}
+
+void startUserLog()
+{
+    // Programs started by this one should not get the preload too.
+    qunsetenv("LD_PRELOAD");
+
+    QCoreApplication *app = QCoreApplication::instance();
+    if (state || !app)
+        return;
+    if (!app->inherits("QApplication")) {
+        note(QStringLiteral("not a Qt Widgets program (no QApplication); nothing loaded"));
+        return;
+    }
+
+    state = new PreloadState;
+    const QString libraryPath = qEnvironmentVariableIsSet("USERLOG_LIBRARY")
+        ? qEnvironmentVariable("USERLOG_LIBRARY")
+        : QStringLiteral(USERLOG_BUILD_LIBRARY_PATH);
+    state->library.setFileName(libraryPath);
+    using Create = ITRVUserActionLogService *(*)(void *, QString);
+    auto create = reinterpret_cast<Create>(state->library.resolve("getUserActionLogService"));
+    if (!create) {
+        note(QStringLiteral("cannot load %1: %2").arg(libraryPath, state->library.errorString()));
+        return;
+    }
+    const QString output = qEnvironmentVariable("USERLOG_OUTPUT");
+    if (!state->sink.open(output)) {
+        note(QStringLiteral("cannot open %1 for the records").arg(output));
+        return;
+    }
+    state->service = create(static_cast<ITRVUserLogSink *>(&state->sink),
+                            QStringLiteral("userlog-preload"));
+    if (!state->service)
+        return;
+
+    const QString settings = qEnvironmentVariable("USERLOG_SETTINGS");
+    if (settings.isEmpty())
+        note(QStringLiteral("USERLOG_SETTINGS is not set: no record will be delivered"));
+    state->service->init(settings);
+    QObject::connect(app, &QCoreApplication::aboutToQuit, &stopUserLog);
+    note(QStringLiteral("%1 loaded into %2").arg(state->library.fileName(),
+                                                QCoreApplication::applicationFilePath()));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startUserLog)

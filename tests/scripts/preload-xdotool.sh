@@ -1,0 +1,123 @@
+#!/bin/sh
+# Runs one of Qt's own example programs (the "extension" find dialog from
+# qtbase5-examples) with the library preloaded by scripts/userlog-run, under
+# Xvfb, drives it with real X input from xdotool, and checks the records.
+#   preload-xdotool.sh SOURCE_DIR BUILD_DIR
+set -eu
+
+source_dir=$1
+build_dir=$2
+program=/usr/lib/x86_64-linux-gnu/qt5/examples/widgets/dialogs/extension/extension
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- program output" >&2
+    cat "$work/program.log" >&2 2>/dev/null || true
+    echo "--- records" >&2
+    cat "$work/records.jsonl" >&2 2>/dev/null || true
+    exit 1
+}
+
+for tool in Xvfb xdotool "$program"; do
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps installs it)"
+done
+
+# A display of our own; Xvfb writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+tries=0
+while [ ! -s "$work/display" ]; do
+    tries=$((tries + 1))
+    [ $tries -le 100 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+done
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+cat >"$work/settings.json" <<'JSON'
+{
+    "--QLineEdit-Find &what:": "fnname=查找内容",
+    "--QCheckBox-Match &case": "fncode=3201;fnname=区分大小写",
+    "%--QCheckBox-Search from &start": "fncode=3202;fnname=从头查找",
+    "--QPushButton-&More": "fncode=3203;fnname=更多",
+    "%--FindDialog-DialogEscClose": "fncode=3204;fnname=关闭查找"
+}
+JSON
+
+USERLOG_BUILD_DIR=$build_dir "$source_dir/scripts/userlog-run" \
+    --settings "$work/settings.json" --output "$work/records.jsonl" --show-locations \
+    -- "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Extension$' | head -n 1) \
+    || fail "the program's window did not appear"
+[ -n "$window" ] || fail "the program's window did not appear"
+xdotool windowfocus --sync "$window"
+sleep 0.5
+
+# Type into "Find what:", click "Match case" and "More" with the mouse (window
+# coordinates of the dialog's fixed-size layout), toggle "Search from start"
+# with its mnemonic, and close the dialog with Escape.
+xdotool type --delay 60 qt
+sleep 0.3
+xdotool mousemove --window "$window" 60 53 click 1
+sleep 0.3
+xdotool mousemove --window "$window" 272 54 click 1
+sleep 0.3
+xdotool key alt+s
+sleep 0.3
+xdotool key Escape
+
+# The program ends when its only window is gone.
+tries=0
+while kill -0 "$program_pid" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ $tries -le 100 ] || fail "the program did not end after Escape"
+    sleep 0.1
+done
+wait "$program_pid" || fail "the program exited with an error"
+program_pid=""
+
+records=$work/records.jsonl
+[ -s "$records" ] || fail "no records were written"
+
+# has URL PATTERN...: a record of that url whose line matches every pattern.
+has() {
+    url=$1
+    shift
+    lines=$(grep -F "\"url\":\"$url\"" "$records" || true)
+    [ -n "$lines" ] || fail "no record for $url"
+    for pattern in "$@"; do
+        printf '%s\n' "$lines" | grep -qF "$pattern" || fail "record for $url lacks $pattern"
+    done
+}
+
+has '--QLineEdit-Find &what:' '"fnname":"查找内容"' '"fnTrigger":"KeyTrigger"' '"actionName":"Find &what:"'
+has '--QCheckBox-Match &case' '"fnControlState":2' '"fnTrigger":"MouseTrigger"' '"fncode":"3201"'
+has '--QPushButton-&More' '"fnTrigger":"MouseTrigger"' '"fncode":"3203"'
+has '--QCheckBox-Search from &start' '"fnControlState":0' '"fnTrigger":"ShortcutTrigger"' '"fncode":"3202"'
+has '--FindDialog-DialogEscClose' '"fnTrigger":"KeyTrigger"' '"fncode":"3204"'
+
+# The first typed letter changes the text before any key release could mark
+# it as the user's: one line-edit record for the two letters.
+[ "$(grep -cF '"url":"--QLineEdit-Find &what:"' "$records")" = 1 ] \
+    || fail "expected exactly one line-edit record"
+[ "$(wc -l <"$records")" = 5 ] || fail "expected five records"
+
+# --show-locations: the per-delivery line names every captured location.
+grep -qF 'Userlog: url:--QCheckBox-Match &case data:' "$work/program.log" \
+    || fail "no per-delivery line in the program's output"
+grep -qF 'loaded into' "$work/program.log" || fail "the preload did not announce itself"
+
+echo "preload under Xvfb: all checks passed"
