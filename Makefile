@@ -20,7 +20,10 @@ build: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-demo: build
+# Builds only what the demo needs (the library and the demo host), then runs
+# the scripted session headless.
+demo: configure
+	@cmake --build $(BUILD_DIR) --target userlog-demo -j $(JOBS)
 	@$(BUILD_DIR)/demo/userlog-demo
 
 clean:

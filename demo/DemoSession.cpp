@@ -15,6 +15,8 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTimer>
 
@@ -31,6 +33,16 @@ Form *modalForm()
 {
     QWidget *modal = QApplication::activeModalWidget();
     return modal ? modal->findChild<Form *>() : nullptr;
+}
+
+// A check box reacts to clicks on its box and its text only, which need not
+// include the centre of a stretched check box.
+QPoint clickPoint(QCheckBox *box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    return box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center();
 }
 
 bool noModal()
@@ -124,13 +136,16 @@ void DemoSession::buildSteps()
             });
     addStep(QStringLiteral("dialog: tick 替换人材机"),
             [] { return modalForm<TRVResBatchConvForm>() != nullptr; },
-            [] { DemoInput::mouseClick(modalForm<TRVResBatchConvForm>()->replaceBox()); });
+            [] {
+                QCheckBox *box = modalForm<TRVResBatchConvForm>()->replaceBox();
+                DemoInput::mouseClick(box, clickPoint(box));
+            });
     addStep(QStringLiteral("dialog: click 确定"),
             [] { return modalForm<TRVResBatchConvForm>() != nullptr; },
             [] { DemoInput::mouseClick(modalForm<TRVResBatchConvForm>()->okButton()); });
 
     addStep(QStringLiteral("check box: tick 显示子目"), mainReady,
-            [w] { DemoInput::mouseClick(w->showItemsBox()); });
+            [w] { DemoInput::mouseClick(w->showItemsBox(), clickPoint(w->showItemsBox())); });
     addStep(QStringLiteral("keyboard: Tab to 计价方式"), mainReady,
             [] { DemoInput::keyClick(Qt::Key_Tab); });
     addStep(QStringLiteral("combo box: Down selects 定额计价"),

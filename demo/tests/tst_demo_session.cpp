@@ -1,0 +1,249 @@
+// Runs userlog-demo's scripted session and checks what the log sink received,
+// record by record, so the demo keeps showing what the library does.
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Delivered
+{
+    QString url;
+    QJsonObject record;
+};
+
+struct Run
+{
+    int exitCode = -1;
+    QString output;
+    QList<Delivered> records;
+    QString localLog;
+};
+
+Run runDemo(const QStringList &extraArguments)
+{
+    Run run;
+    QTemporaryDir dir;
+    const QString recordsPath = dir.filePath(QStringLiteral("records.jsonl"));
+    const QString localLogPath = dir.filePath(QStringLiteral("local.log"));
+    QProcess demo;
+    demo.setProcessChannelMode(QProcess::MergedChannels);
+    demo.start(QStringLiteral(USERLOG_DEMO_PATH),
+               QStringList{QStringLiteral("--records"), recordsPath, QStringLiteral("--local-log"),
+                           localLogPath}
+                   + extraArguments);
+    if (!demo.waitForFinished(120000)) {
+        demo.kill();
+        demo.waitForFinished();
+    }
+    run.exitCode = demo.exitStatus() == QProcess::NormalExit ? demo.exitCode() : -1;
+    run.output = QString::fromUtf8(demo.readAll());
+
+    QFile records(recordsPath);
+    if (records.open(QIODevice::ReadOnly)) {
+        while (!records.atEnd()) {
+            const QJsonObject line = QJsonDocument::fromJson(records.readLine()).object();
+            run.records.append({line.value(QStringLiteral("url")).toString(),
+                                line.value(QStringLiteral("record")).toObject()});
+        }
+    }
+    QFile local(localLogPath);
+    if (local.open(QIODevice::ReadOnly))
+        run.localLog = QString::fromUtf8(local.readAll());
+    return run;
+}
+
+int summaryCount(const QString &output, const QString &label)
+{
+    const QRegularExpression line(QRegularExpression::escape(label) + QStringLiteral(":\\s+(\\d+)"));
+    const QRegularExpressionMatch match = line.match(output);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+const QString bq = QStringLiteral("Job|BQGroupFrame|BQModuleFrame|Master");
+const QString resSum = QStringLiteral("Job|ResSumGroupFrame|ResSumModuleFrame|Master");
+const QString road = QStringLiteral("%-Qtitan::RibbonBar-PMXBaseMenu-QAction-批量换算-TRVResBatchConvForm-");
+
+} // namespace
+
+class tst_DemoSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void deliversTheSessionInOrder();
+    void recordFields_data();
+    void recordFields();
+    void commonAndProjectFields();
+    void summaryAndLocalLog();
+    void withoutSettingsEverythingIsDropped();
+
+private:
+    Run m_run;
+};
+
+void tst_DemoSession::initTestCase()
+{
+    m_run = runDemo({});
+    if (m_run.exitCode != 0)
+        qWarning().noquote() << m_run.output;
+    QCOMPARE(m_run.exitCode, 0);
+}
+
+void tst_DemoSession::deliversTheSessionInOrder()
+{
+    // The road of one action comes out innermost first: the dialog's
+    // acceptance, the records nested in the command, the command last.
+    const QStringList expected{
+        QStringLiteral("OpenProject"),
+        road + QStringLiteral("QPushButton-确定-TRVResBatchConvForm-QPushButton-accepted"),
+        road + QStringLiteral("QCheckBox-替换人材机"),
+        road + QStringLiteral("QPushButton-确定"),
+        bq + QStringLiteral("-Qtitan::RibbonBar-PMXBaseMenu-QAction-批量换算"),
+        bq + QStringLiteral("--QCheckBox-显示子目"),
+        bq + QStringLiteral("--QComboBox-计价方式"),
+        bq + QStringLiteral("--QTabBar-人材机汇总"),
+        resSum + QStringLiteral("--QListWidget-Selected"),
+        resSum + QStringLiteral("--ZXRYNVTableView-edit"),
+        resSum + QStringLiteral("--QPushButton-导入市场价--QFileDialog-Accepted"),
+        resSum + QStringLiteral("--QPushButton-工程选项-TRVProjectOptionForm-QToolButton-DialogEscClose"),
+        resSum + QStringLiteral("--QWidgetWindow-WinClose"),
+    };
+    QStringList urls;
+    for (const Delivered &d : qAsConst(m_run.records))
+        urls.append(d.url);
+    QCOMPARE(urls, expected);
+}
+
+void tst_DemoSession::recordFields_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QJsonObject>("fields");
+
+    QTest::newRow("named action") << QStringLiteral("OpenProject")
+        << QJsonObject{{"fncode", 4003}, {"fnname", "打开工程"}, {"actionName", "OpenProject"}};
+    QTest::newRow("check box in the dialog") << road + QStringLiteral("QCheckBox-替换人材机")
+        << QJsonObject{{"fnControlState", 2}, {"fnTrigger", "MouseTrigger"}};
+    QTest::newRow("dialog OK with the form's state") << road + QStringLiteral("QPushButton-确定")
+        << QJsonObject{{"actionName", "确定"}, {"fncode", "3001"}, {"IsOnline", true},
+                       {"fnTrigger", "MouseTrigger"}, {"HasReplaceRes", true},
+                       {"HasDeleteRes", false}, {"LaborFactoModfiedr", false},
+                       {"MaterialFactorModfied", false}, {"MachineFactorModfied", false},
+                       {"EquipmentFactorModfied", false}, {"PrimaryMaterialFactorModfied", false},
+                       {"PriceFactorModfied", false}};
+    QTest::newRow("ribbon command")
+        << bq + QStringLiteral("-Qtitan::RibbonBar-PMXBaseMenu-QAction-批量换算")
+        << QJsonObject{{"CurWin", "FBFX"}, {"fnTrigger", "MouseTrigger"}, {"fncode", "3101"},
+                       {"moduleName", "分部分项"}};
+    QTest::newRow("check box") << bq + QStringLiteral("--QCheckBox-显示子目")
+        << QJsonObject{{"fnControlState", 2}, {"fnname", "显示子目"}};
+    QTest::newRow("combo box by key") << bq + QStringLiteral("--QComboBox-计价方式")
+        << QJsonObject{{"fnControlState", "1:定额计价"}, {"fnTrigger", "KeyTrigger"}};
+    QTest::newRow("tab switch") << bq + QStringLiteral("--QTabBar-人材机汇总")
+        << QJsonObject{{"actionName", "人材机汇总"}, {"fnTrigger", "MouseTrigger"}};
+    QTest::newRow("list selection") << resSum + QStringLiteral("--QListWidget-Selected")
+        << QJsonObject{{"actionName", "Selected"}, {"fnTrigger", "MouseTrigger"},
+                       {"moduleName", "人材机汇总"}};
+    QTest::newRow("grid edit") << resSum + QStringLiteral("--ZXRYNVTableView-edit")
+        << QJsonObject{{"fnControlState", "1-3-0.45-0.52"}, {"fnColName", "市场价"}};
+    QTest::newRow("Escape close")
+        << resSum + QStringLiteral("--QPushButton-工程选项-TRVProjectOptionForm-QToolButton-DialogEscClose")
+        << QJsonObject{{"actionName", "DialogEscClose"}, {"fnTrigger", "KeyTrigger"}};
+    QTest::newRow("window close") << resSum + QStringLiteral("--QWidgetWindow-WinClose")
+        << QJsonObject{{"actionName", "WinClose"}, {"fnname", "关闭窗口"}};
+}
+
+void tst_DemoSession::recordFields()
+{
+    QFETCH(QString, url);
+    QFETCH(QJsonObject, fields);
+    const auto found = std::find_if(m_run.records.cbegin(), m_run.records.cend(),
+                                    [&](const Delivered &d) { return d.url == url; });
+    QVERIFY2(found != m_run.records.cend(), qPrintable(url));
+    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+        QCOMPARE(found->record.value(it.key()), it.value());
+}
+
+void tst_DemoSession::commonAndProjectFields()
+{
+    const QString prjid = QStringLiteral("6F9619FF8B86D011B42D00C04FC964FF");
+    const QString prjname = QStringLiteral("演示工程-教学楼");
+    const QString projectid = QString::fromLatin1(
+        QCryptographicHash::hash((prjid + prjname).toLocal8Bit(), QCryptographicHash::Md5)
+            .toHex()
+            .toUpper());
+    const QRegularExpression time(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+
+    for (const Delivered &d : qAsConst(m_run.records)) {
+        const QJsonObject &r = d.record;
+        QCOMPARE(r.value("account").toString(), QStringLiteral("demo.user"));
+        QCOMPARE(r.value("userId").toString(), QStringLiteral("U-20240517"));
+        QCOMPARE(r.value("clientkey").toString(), QStringLiteral("CK-7F3A-19D2"));
+        QCOMPARE(r.value("dognum").toString(), QStringLiteral("D-000123"));
+        QCOMPARE(r.value("hardwareid").toString(), QStringLiteral("HW-4C1D-9E2F"));
+        QCOMPARE(r.value("DLLVer"), QJsonValue(4));
+        // setCommonValue("pcode", "5") with MVYProductID=5.
+        QCOMPARE(r.value("pcode").toString(), QStringLiteral("10005"));
+        QCOMPARE(r.value("prjid").toString(), prjid);
+        QCOMPARE(r.value("prjname").toString(), prjname);
+        QCOMPARE(r.value("TypeOfProject").toString(), QStringLiteral("清单计价"));
+        QCOMPARE(r.value("projectid").toString(), projectid);
+        QVERIFY2(time.match(r.value("trigertime").toString()).hasMatch(), qPrintable(d.url));
+        bool isNumber = false;
+        QVERIFY(r.value("duration").toString().toInt(&isNumber) >= 0 && isNumber);
+        // Only a configured fncode of 3001 to 3005 keeps the online flag.
+        QCOMPARE(r.contains("IsOnline"), r.value("fncode") == QJsonValue("3001"));
+    }
+}
+
+void tst_DemoSession::summaryAndLocalLog()
+{
+    const int captured = summaryCount(m_run.output, QStringLiteral("actions captured"));
+    const int delivered = summaryCount(m_run.output, QStringLiteral("records delivered"));
+    const int dropped = summaryCount(m_run.output, QStringLiteral("records dropped as unconfigured"));
+    QCOMPARE(delivered, m_run.records.size());
+    QVERIFY(dropped > 0);
+    QCOMPARE(captured, delivered + dropped);
+    // The unconfigured outer clicks of the two dialogs are among the dropped.
+    QVERIFY(m_run.output.contains(
+        QStringLiteral("not in the settings: ") + resSum + QStringLiteral("--QPushButton-工程选项\n")));
+
+    // The local log file holds the same records, indented, one after another.
+    const QString file = QStringLiteral("file://");
+    int localRecords = 0;
+    for (const QString &line : m_run.localLog.split(QLatin1Char('\n'))) {
+        if (line == QLatin1String("}"))
+            ++localRecords;
+    }
+    QCOMPARE(localRecords, delivered);
+    QVERIFY(m_run.localLog.contains(QStringLiteral("\"fnColName\": \"市场价\"")));
+
+    const auto fileRecord = std::find_if(
+        m_run.records.cbegin(), m_run.records.cend(),
+        [](const Delivered &d) { return d.url.endsWith(QLatin1String("QFileDialog-Accepted")); });
+    QVERIFY(fileRecord != m_run.records.cend());
+    const QString state = fileRecord->record.value("fnControlState").toString();
+    QVERIFY2(state.startsWith(file) && state.endsWith(QStringLiteral("/市场价-2024-05.csv")),
+             qPrintable(state));
+}
+
+void tst_DemoSession::withoutSettingsEverythingIsDropped()
+{
+    QTemporaryDir dir;
+    const Run run = runDemo({QStringLiteral("--settings"), dir.filePath(QStringLiteral("none.json"))});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.records.isEmpty());
+    const int captured = summaryCount(run.output, QStringLiteral("actions captured"));
+    QCOMPARE(captured, m_run.records.size()
+                           + summaryCount(m_run.output, QStringLiteral("records dropped as unconfigured")));
+    QCOMPARE(summaryCount(run.output, QStringLiteral("records dropped as unconfigured")), captured);
+}
+
+QTEST_GUILESS_MAIN(tst_DemoSession)
+#include "tst_demo_session.moc"
