@@ -4,10 +4,27 @@
 #include "PluginMessageCapture.h"
 #include "TRVAddiCostPlugins.h"
 #include "TRVFunctionDataPluginRegistry.h"
+#include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
+#include <QHBoxLayout>
 #include <QJsonDocument>
+#include <QPushButton>
 #include <QtTest>
+
+// The host's location settings form.
+class TRVAddiCostLocationSettingForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TRVAddiCostLocationSettingForm(QWidget *parent = nullptr)
+        : QWidget(parent), ok(new QPushButton(QStringLiteral("确定"), this))
+    {
+        (new QHBoxLayout(this))->addWidget(ok);
+    }
+
+    QPushButton *ok;
+};
 
 namespace {
 
@@ -108,6 +125,7 @@ private slots:
     void dispatch_data();
     void dispatch();
     void missingFunctionKey();
+    void confirmedDialogIsDelivered();
 };
 
 void TestAddiCostPlugins::registryRows_data()
@@ -314,6 +332,25 @@ void TestAddiCostPlugins::missingFunctionKey()
 
     QCOMPARE(compact(record.data), compact(with(pick(KSys), QStringLiteral("Location"), QString())));
     QCOMPARE(errors.lines(), QStringList{QStringLiteral("TRVUserLogError:function 的 key 不匹配: Location")});
+}
+
+void TestAddiCostPlugins::confirmedDialogIsDelivered()
+{
+    const QString url = QStringLiteral("%TRVAddiCostLocationSettingForm-QPushButton-确定");
+    TestDialogSession session({{url, QStringLiteral("source=location dialog")}}, Measure,
+                              QStringLiteral("TRVAddiCostLocationSettingForm"),
+                              {{QStringLiteral("filterText"), QStringLiteral("给排水")}});
+    QVERIFY(session.isReady());
+    auto *form = new TRVAddiCostLocationSettingForm;
+    session.showForm(form);
+
+    QTest::mouseClick(form->ok, Qt::LeftButton);
+
+    const QJsonObject record = session.delivered(url);
+    QCOMPARE(record.value(QStringLiteral("filterText")).toString(), QStringLiteral("给排水"));
+    // Opened straight from the module: no known opener.
+    QCOMPARE(record.value(QStringLiteral("SourceLocation")), QJsonValue(QString()));
+    QCOMPARE(record.value(QStringLiteral("source")).toString(), QStringLiteral("location dialog"));
 }
 
 QTEST_MAIN(TestAddiCostPlugins)

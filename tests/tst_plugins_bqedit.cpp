@@ -4,10 +4,41 @@
 #include "PluginMessageCapture.h"
 #include "TRVBQEditPlugins.h"
 #include "TRVFunctionDataPluginRegistry.h"
+#include "PMXButton.h"
+#include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
+#include <QHBoxLayout>
 #include <QJsonDocument>
+#include <QPushButton>
 #include <QtTest>
+
+// The host's norm item link and batch replace forms.
+class TRVNormItemLinkForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TRVNormItemLinkForm(QWidget *parent = nullptr)
+        : QWidget(parent), ok(new QPushButton(QStringLiteral("确定"), this))
+    {
+        (new QHBoxLayout(this))->addWidget(ok);
+    }
+
+    QPushButton *ok;
+};
+
+class TRVBatchReplaceForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TRVBatchReplaceForm(QWidget *parent = nullptr)
+        : QWidget(parent), replace(new PMXButton(QStringLiteral("替换"), this))
+    {
+        (new QHBoxLayout(this))->addWidget(replace);
+    }
+
+    PMXButton *replace;
+};
 
 namespace {
 
@@ -92,6 +123,8 @@ private slots:
     void logData_data();
     void logData();
     void missingLogKey();
+    void confirmedLinkIsDelivered();
+    void batchReplaceInTheResourceSummaryIsDelivered();
 };
 
 void TestBQEditPlugins::registryRows_data()
@@ -311,6 +344,41 @@ void TestBQEditPlugins::missingLogKey()
     expected.insert(QStringLiteral("actionName"), QStringLiteral("kept"));
     QCOMPARE(compact(json), compact(expected));
     QCOMPARE(errors.lines(), QStringList{QStringLiteral("TRVUserLogError:function 的 key 不匹配: filterDesc")});
+}
+
+void TestBQEditPlugins::confirmedLinkIsDelivered()
+{
+    const QString url = QStringLiteral("%-TRVNormItemLinkForm-QPushButton-确定");
+    TestDialogSession session({{url, QStringLiteral("source=link dialog")}}, Measure, QStringLiteral("NormItemLink"),
+                              {{QStringLiteral("LinkedCount"), 4}});
+    QVERIFY(session.isReady());
+    auto *form = new TRVNormItemLinkForm;
+    session.showForm(form);
+
+    QTest::mouseClick(form->ok, Qt::LeftButton);
+
+    const QJsonObject record = session.delivered(url);
+    QCOMPARE(record.value(QStringLiteral("LinkedCount")), QJsonValue(4));
+    QCOMPARE(record.value(QStringLiteral("source")).toString(), QStringLiteral("link dialog"));
+}
+
+void TestBQEditPlugins::batchReplaceInTheResourceSummaryIsDelivered()
+{
+    const QString url = ResSum + QStringLiteral("-TRVBatchReplaceForm-PMXButton-替换");
+    TestDialogSession session({{url, QStringLiteral("source=replace dialog")}}, ResSum, QStringLiteral("BatchReplace"),
+                              functionData());
+    QVERIFY(session.isReady());
+    auto *form = new TRVBatchReplaceForm;
+    session.showForm(form);
+
+    QTest::mouseClick(form->replace, Qt::LeftButton);
+
+    // The settings reach the delivered record at delivery, through the log
+    // key table that the widening filled for this module.
+    const QJsonObject record = session.delivered(url);
+    for (const QString &key : ReplaceKeys)
+        QCOMPARE(record.value(key), functionData().value(key));
+    QCOMPARE(record.value(QStringLiteral("source")).toString(), QStringLiteral("replace dialog"));
 }
 
 QTEST_MAIN(TestBQEditPlugins)

@@ -4,10 +4,27 @@
 #include "PluginMessageCapture.h"
 #include "TRVFunctionDataPluginRegistry.h"
 #include "TRVImportReusePlugins.h"
+#include "PMXButton.h"
+#include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QtTest>
+
+// The host's automatic reuse form.
+class TRVAutoReuseDataForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TRVAutoReuseDataForm(QWidget *parent = nullptr)
+        : QWidget(parent), start(new PMXButton(QStringLiteral("自动组价"), this))
+    {
+        (new QHBoxLayout(this))->addWidget(start);
+    }
+
+    PMXButton *start;
+};
 
 namespace {
 
@@ -100,6 +117,7 @@ private slots:
     void dispatch_data();
     void dispatch();
     void siblingStepIsTraced();
+    void startedReuseIsDelivered();
 };
 
 void TestImportReusePlugins::registryRows_data()
@@ -330,6 +348,23 @@ void TestImportReusePlugins::siblingStepIsTraced()
     PluginMessageCapture trace("userlog.trace");
     TRVFunctionDataPluginRegistry::instance().dispatch(&window, record);
     QCOMPARE(trace.lines(), QStringList{location});
+}
+
+void TestImportReusePlugins::startedReuseIsDelivered()
+{
+    const QString url = QStringLiteral("%-TRVAutoReuseDataForm-PMXButton-自动组价");
+    TestDialogSession session({{url, QStringLiteral("source=reuse dialog")}}, Measure,
+                              QStringLiteral("TRVAutoReuseDataForm"), functionData());
+    QVERIFY(session.isReady());
+    auto *form = new TRVAutoReuseDataForm;
+    session.showForm(form);
+
+    QTest::mouseClick(form->start, Qt::LeftButton);
+
+    const QJsonObject record = session.delivered(url);
+    for (const QString &key : AutoReuseKeys)
+        QCOMPARE(record.value(key), functionData().value(key));
+    QCOMPARE(record.value(QStringLiteral("source")).toString(), QStringLiteral("reuse dialog"));
 }
 
 QTEST_MAIN(TestImportReusePlugins)

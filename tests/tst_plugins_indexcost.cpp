@@ -4,10 +4,27 @@
 #include "TRVFunctionDataPluginRegistry.h"
 #include "TRVIndexCostAnalysisPlugins.h"
 #include "TestFunctionWindow.h"
+#include "TestDialogSession.h"
 #include "TestGrid.h"
+#include "ZXRYNVTableView.h"
 
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QtTest>
+
+// The host's index info module with its grid.
+class TRVIndexInfoModuleFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TRVIndexInfoModuleFrame(QWidget *parent = nullptr)
+        : QWidget(parent), grid(new ZXRYNVTableView(this))
+    {
+        (new QHBoxLayout(this))->addWidget(grid);
+    }
+
+    ZXRYNVTableView *grid;
+};
 
 #include <memory>
 
@@ -143,6 +160,7 @@ private slots:
     void indexWorkspaceHasOneInstancePerKey();
     void dispatch_data();
     void dispatch();
+    void gridEditIsDelivered();
 };
 
 void TestIndexCostAnalysisPlugins::registryRows_data()
@@ -345,6 +363,28 @@ void TestIndexCostAnalysisPlugins::dispatch()
     QCOMPARE(record.location, expectedLocation);
     QCOMPARE(record.rawLocation, location);
     QCOMPARE(compact(record.data), compact(expectedData));
+}
+
+void TestIndexCostAnalysisPlugins::gridEditIsDelivered()
+{
+    const QString url = QStringLiteral("%-TRVIndexInfoModuleFrame-ZXRYNVTableView-edit");
+    TestDialogSession session({{url, QStringLiteral("source=index grid")}}, IndexFrame,
+                              QStringLiteral("TRVIndexInfoModuleFrame"), functionData());
+    QVERIFY(session.isReady());
+    auto *frame = new TRVIndexInfoModuleFrame;
+    frame->grid->setColumns(IndexGridColumns);
+    for (int column = 0; column < IndexGridColumns.size(); ++column)
+        frame->grid->setCell(2, column, cell(2, IndexGridColumns.at(column)));
+    session.showForm(frame);
+
+    // An edit of row 2 in the code column, reported by the grid itself.
+    frame->grid->sendAction(5541, QStringLiteral("edit"), QStringLiteral("2-0-新值"));
+
+    const QJsonObject record = session.delivered(url);
+    QCOMPARE(record.value(QStringLiteral("fnColName")).toString(), QStringLiteral("编码"));
+    for (const auto &column : IndexColumns)
+        QCOMPARE(record.value(column.first).toString(), cell(2, column.second).toString());
+    QCOMPARE(record.value(QStringLiteral("source")).toString(), QStringLiteral("index grid"));
 }
 
 QTEST_MAIN(TestIndexCostAnalysisPlugins)

@@ -4,10 +4,27 @@
 
 #include "TRVFunctionDataPluginRegistry.h"
 #include "TRVReportPlugins.h"
+#include "PMXButton.h"
+#include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QtTest>
+
+// The host's batch export form.
+class TRVReportBatchToExcelForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TRVReportBatchToExcelForm(QWidget *parent = nullptr)
+        : QWidget(parent), exportSelected(new PMXButton(QStringLiteral("导出选择表"), this))
+    {
+        (new QHBoxLayout(this))->addWidget(exportSelected);
+    }
+
+    PMXButton *exportSelected;
+};
 
 namespace {
 
@@ -84,6 +101,7 @@ private slots:
     void registryRows();
     void dispatch_data();
     void dispatch();
+    void batchExportIsDelivered();
 };
 
 void TestReportPlugins::registryRows_data()
@@ -206,6 +224,23 @@ void TestReportPlugins::dispatch()
     QCOMPARE(record.location, expectedLocation);
     QCOMPARE(record.rawLocation, location);
     QCOMPARE(compact(record.data), compact(expectedData));
+}
+
+void TestReportPlugins::batchExportIsDelivered()
+{
+    const QString url = QStringLiteral("%-TRVReportBatchToExcelForm-PMXButton-导出选择表");
+    TestDialogSession session({{url, QStringLiteral("source=export dialog")}}, BidView,
+                              QStringLiteral("ReportGroupFrame"), functionData());
+    QVERIFY(session.isReady());
+    auto *form = new TRVReportBatchToExcelForm;
+    session.showForm(form);
+
+    QTest::mouseClick(form->exportSelected, Qt::LeftButton);
+
+    const QJsonObject record = session.delivered(url);
+    for (const QString &key : ExportKeys)
+        QCOMPARE(record.value(key), functionData().value(key));
+    QCOMPARE(record.value(QStringLiteral("source")).toString(), QStringLiteral("export dialog"));
 }
 
 QTEST_MAIN(TestReportPlugins)
