@@ -3,20 +3,20 @@
 #include "TRVUserLogBaseControlHelper.h"
 
 // Control helpers. Each helper adds its include here and its row below.
-// #include "TRVUserLogYNVTableViewControlHepler.h"
-// #include "TRVUserLogYNVTreeViewControlHepler.h"
-// #include "TRVUserLogQuickAccessBarControlHepler.h"
-// #include "TRVUserLogCustomControlHelper.h"
-// #include "TRVUserLogRibbonBarControlHepler.h"
-// #include "TRVUserLogButtonControlHepler.h"
-// #include "TRVUserlogActionControlHelper.h"
-// #include "TRVUserLogComboBoxControlHelper.h"
-// #include "TRVUserLogTabBarControlHelper.h"
-// #include "TRVUserLogViewItemControlHelper.h"
-// #include "TRVUserLogSystemControlHepler.h"
-// #include "TRVUserLogEidtWidgetControlHelper.h"
-// #include "TRVUserLogDialogControlHelper.h"
-// #include "TRVUserLogSliderControlHelper.h"
+#include "TRVUserLogYNVTableViewControlHepler.h"
+#include "TRVUserLogYNVTreeViewControlHepler.h"
+#include "TRVUserLogQuickAccessBarControlHepler.h"
+#include "TRVUserLogCustomControlHelper.h"
+#include "TRVUserLogRibbonBarControlHepler.h"
+#include "TRVUserLogButtonControlHepler.h"
+#include "TRVUserlogActionControlHelper.h"
+#include "TRVUserLogComboBoxControlHelper.h"
+#include "TRVUserLogTabBarControlHelper.h"
+#include "TRVUserLogViewItemControlHelper.h"
+#include "TRVUserLogSystemControlHepler.h"
+#include "TRVUserLogEidtWidgetControlHelper.h"
+#include "TRVUserLogDialogControlHelper.h"
+#include "TRVUserLogSliderControlHelper.h"
 
 namespace {
 
@@ -31,20 +31,20 @@ TRVUserLogBaseControlHelper *createHelper(TRVControlManager *manager)
 // The fixed helpers in creation order. The signal hook offers every emission
 // to the helpers in this order and the first that claims it wins.
 const HelperFactory helperFactories[] = {
-    // createHelper<TRVUserLogYNVTableViewControlHepler>,
-    // createHelper<TRVUserLogYNVTreeViewControlHepler>,
-    // createHelper<TRVUserLogQuickAccessBarControlHepler>,
-    // createHelper<TRVUserLogCustomControlHelper>,
-    // createHelper<TRVUserLogRibbonBarControlHepler>,
-    // createHelper<TRVUserLogButtonControlHepler>,
-    // createHelper<TRVUserlogActionControlHelper>,
-    // createHelper<TRVUserLogComboBoxControlHelper>,
-    // createHelper<TRVUserLogTabBarControlHelper>,
-    // createHelper<TRVUserLogViewItemControlHelper>,
-    // createHelper<TRVUserLogSystemControlHepler>,
-    // createHelper<TRVUserLogEidtWidgetControlHelper>,
-    // createHelper<TRVUserLogDialogControlHelper>,
-    // createHelper<TRVUserLogSliderControlHelper>,
+    createHelper<TRVUserLogYNVTableViewControlHepler>,
+    createHelper<TRVUserLogYNVTreeViewControlHepler>,
+    createHelper<TRVUserLogQuickAccessBarControlHepler>,
+    createHelper<TRVUserLogCustomControlHelper>,
+    createHelper<TRVUserLogRibbonBarControlHepler>,
+    createHelper<TRVUserLogButtonControlHepler>,
+    createHelper<TRVUserlogActionControlHelper>,
+    createHelper<TRVUserLogComboBoxControlHelper>,
+    createHelper<TRVUserLogTabBarControlHelper>,
+    createHelper<TRVUserLogViewItemControlHelper>,
+    createHelper<TRVUserLogSystemControlHepler>,
+    createHelper<TRVUserLogEidtWidgetControlHelper>,
+    createHelper<TRVUserLogDialogControlHelper>,
+    createHelper<TRVUserLogSliderControlHelper>,
     nullptr,
 };
 

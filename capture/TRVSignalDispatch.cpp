@@ -9,12 +9,22 @@
 #include <QVarLengthArray>
 #include <QVector>
 
+#if defined(_MSC_VER)
+#  include <intrin.h>
+// Frame addresses of the calling function: the real stack, also when a
+// sanitizer moves locals elsewhere.
+#  define TRV_STACK_MARK() reinterpret_cast<quintptr>(_AddressOfReturnAddress())
+#else
+#  define TRV_STACK_MARK() reinterpret_cast<quintptr>(__builtin_frame_address(0))
+#endif
+
 namespace {
 
 struct Frame
 {
     QObject *sender;
     int signalIndex;
+    quintptr stackMark;                    // where on the stack the begin ran
     TRVUserLogBaseControlHelper *helper;   // null: nobody claimed the emission
     const QMetaObject *metaObject;
     int localIndex;
@@ -131,6 +141,41 @@ bool helperStillListed(TRVUserLogBaseControlHelper *helper)
     return TRVControlHelperList::helpers().contains(helper);
 }
 
+// Pops the top frame and runs its helper's after step. ended is false for a
+// frame whose end never came: Qt skips the end callback when the slots
+// destroyed the sender, so the sender is not passed on.
+void closeTopFrame(QObject *sender, bool ended)
+{
+    Frame &frame = frames[--frameDepth];
+    TRVUserLogBaseControlHelper *helper = frame.helper;
+    if (!helper)
+        return;
+    frame.helper = nullptr;
+    if (frame.generation != TRVControlHelperList::generation() && !helperStillListed(helper))
+        return;
+    // Copies: the after step may emit, and its frames reuse this slot.
+    const QMetaObject *metaObject = frame.metaObject;
+    const int localIndex = frame.localIndex;
+    void **argv = frame.argv;
+    bool recorded = frame.recorded;
+    helper->afterSignal(ended ? sender : nullptr, metaObject, localIndex, argv, &recorded);
+}
+
+// A begin at the same stack depth as an open frame, or above it, proves
+// that frame's emission is over: a live emission's slots, and so everything
+// they emit, run deeper. (The stack grows downwards on every supported
+// platform.) Such a frame lost its end because its sender was destroyed.
+void closeFinishedFrames(quintptr stackMark)
+{
+    bool closed = false;
+    while (frameDepth > 0 && frames[frameDepth - 1].stackMark <= stackMark) {
+        closeTopFrame(nullptr, false);
+        closed = true;
+    }
+    if (closed)
+        untrackedDepth = 0;   // those were nested deeper still
+}
+
 } // namespace
 
 bool TRVSignalDispatch::install()
@@ -149,6 +194,8 @@ void TRVSignalDispatch::signalBegin(QObject *sender, int signalIndex, void **arg
 {
     if (QThread::currentThreadId() != guiThread)
         return;
+    const quintptr stackMark = TRV_STACK_MARK();
+    closeFinishedFrames(stackMark);
     if (frameDepth == maxDepth) {
         ++untrackedDepth;
         return;
@@ -156,6 +203,7 @@ void TRVSignalDispatch::signalBegin(QObject *sender, int signalIndex, void **arg
     Frame &frame = frames[frameDepth++];
     frame.sender = sender;
     frame.signalIndex = signalIndex;
+    frame.stackMark = stackMark;
     frame.helper = nullptr;
 
     const QMetaObject *metaObject = nullptr;
@@ -182,22 +230,17 @@ void TRVSignalDispatch::signalEnd(QObject *sender, int signalIndex)
         --untrackedDepth;
         return;
     }
-    // No frame, or not ours: the emission began before the hook was installed.
-    if (frameDepth == 0)
+    int match = frameDepth - 1;
+    while (match >= 0 && (frames[match].sender != sender || frames[match].signalIndex != signalIndex))
+        --match;
+    // No frame: the emission began before the hook was installed.
+    if (match < 0)
         return;
-    Frame &frame = frames[frameDepth - 1];
-    if (frame.sender != sender || frame.signalIndex != signalIndex)
-        return;
-    --frameDepth;
-    TRVUserLogBaseControlHelper *helper = frame.helper;
-    if (!helper)
-        return;
-    frame.helper = nullptr;
-    if (frame.generation != TRVControlHelperList::generation() && !helperStillListed(helper))
-        return;
-    // The frame slot may be reused by emissions of the after step: copy the flag.
-    bool recorded = frame.recorded;
-    helper->afterSignal(sender, frame.metaObject, frame.localIndex, frame.argv, &recorded);
+    // Frames above the match are over (ends come last in, first out); their
+    // senders were destroyed.
+    while (frameDepth - 1 > match)
+        closeTopFrame(nullptr, false);
+    closeTopFrame(sender, true);
 }
 
 bool TRVSignalDispatch::resolveSignal(const QMetaObject *senderClass, int signalIndex,

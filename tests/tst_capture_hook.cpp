@@ -63,6 +63,7 @@ private slots:
     void workerThreadEmissionsTouchNothing();
     void previousCallbackSetIsChainedAndRestored();
     void endWithoutFrameIsIgnored();
+    void senderDestroyedBySlotIsClosedLater();
     void secondInstallFails();
 
 private:
@@ -318,6 +319,38 @@ void tst_CaptureHook::endWithoutFrameIsIgnored()
     emit a.fired(1);
 
     QCOMPARE(m_helper->events, QStringList({"before:b", "after:b"}));
+    QCOMPARE(TRVSignalDispatch::depth(), 0);
+}
+
+void tst_CaptureHook::senderDestroyedBySlotIsClosedLater()
+{
+    // Qt sends no end for an emission whose slots destroyed the sender. The
+    // frame is closed by the enclosing emission's end, or else by the next
+    // emission at the same depth, with a null sender.
+    auto *a = new CaptureEmitter(QStringLiteral("a"));
+    CaptureEmitter outer(QStringLiteral("outer"));
+    CaptureEmitter next(QStringLiteral("next"));
+    m_helper->addWatchedWidget(a);
+    m_helper->addWatchedWidget(&outer);
+    connect(a, &CaptureEmitter::fired, this, [a] { delete a; });
+    connect(&outer, &CaptureEmitter::fired, this, [&] {
+        auto *inner = new CaptureEmitter(QStringLiteral("inner"));
+        m_helper->addWatchedWidget(inner);
+        connect(inner, &CaptureEmitter::fired, this, [inner] { delete inner; });
+        emit inner->fired(0);
+    });
+
+    emit outer.fired(0);
+    QCOMPARE(m_helper->events, QStringList({"before:outer", "before:inner", "after:inner", "after:outer"}));
+    QCOMPARE(m_helper->afterSenders, QList<QObject *>({nullptr, &outer}));
+    QCOMPARE(TRVSignalDispatch::depth(), 0);
+
+    m_helper->events.clear();
+    emit a->fired(0);
+    QCOMPARE(m_helper->events, QStringList({"before:a"}));
+    QCOMPARE(TRVSignalDispatch::depth(), 1);
+    emit next.fired(0);   // unwatched: only closes what is over
+    QCOMPARE(m_helper->events, QStringList({"before:a", "after:a"}));
     QCOMPARE(TRVSignalDispatch::depth(), 0);
 }
 

@@ -1,5 +1,7 @@
 #include "CaptureTestHelper.h"
 
+#include <QEvent>
+
 CaptureTestHelper::CaptureTestHelper(TRVControlManager *manager)
     : TRVUserLogBaseControlHelper(manager)
 {
@@ -13,6 +15,8 @@ bool CaptureTestHelper::isMatchWidget(QObject *obj)
 
 QString CaptureTestHelper::controlCaption(QObject *control, const QVariant &hint)
 {
+    if (!hostCaption.isEmpty())
+        return hostCaption;
     if (!hint.isNull())
         return hint.toString();
     return control ? control->objectName() : QString();
@@ -28,6 +32,12 @@ void CaptureTestHelper::logAction(const TRVUserLogRecord &record)
 {
     logged.append(record);
     TRVUserLogBaseControlHelper::logAction(record);
+}
+
+void CaptureTestHelper::onApplicationEvent(QObject *obj, QEvent *event)
+{
+    Q_UNUSED(obj)
+    ++appEvents[static_cast<int>(event->type())];
 }
 
 bool CaptureTestHelper::matchesSignal(QObject *sender, const QMetaObject *metaObject, int index)
@@ -48,6 +58,7 @@ void CaptureTestHelper::beforeSignal(QObject *sender, const QMetaObject *metaObj
 void CaptureTestHelper::afterSignal(QObject *sender, const QMetaObject *metaObject, int index,
                                     void **argv, bool *recorded)
 {
+    afterSenders.append(sender);
     // The sender may be gone by now; its name was taken at begin.
     events.append(QStringLiteral("after:") + (openNames.isEmpty() ? QString() : openNames.takeLast()));
     TRVUserLogBaseControlHelper::afterSignal(sender, metaObject, index, argv, recorded);

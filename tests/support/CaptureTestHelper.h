@@ -2,8 +2,18 @@
 
 #include "TRVUserLogBaseControlHelper.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
+
+// A form to lay emitters out in. Inside a decorated dialog it is the
+// container of their locations, a class no function data plugin is keyed on.
+class CaptureTestForm : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
 
 // A widget with signals of its own: "fired" is claimed by CaptureTestHelper,
 // "other" by nobody.
@@ -43,6 +53,7 @@ public:
     QString controlCaption(QObject *control, const QVariant &hint) override;
     QString controlState(QObject *control) override;
     void logAction(const TRVUserLogRecord &record) override;
+    void onApplicationEvent(QObject *obj, QEvent *event) override;
     bool matchesSignal(QObject *sender, const QMetaObject *metaObject, int index) override;
     void beforeSignal(QObject *sender, const QMetaObject *metaObject, int index, void **argv,
                       bool *recorded) override;
@@ -56,8 +67,11 @@ public:
     QStringList events;
     QList<TRVUserLogRecord> logged;
     QList<TRVSignalId> claims;       // (meta-object, index) of every before step
+    QList<QObject *> afterSenders;   // the sender each after step was given
     int matchCalls = 0;
     QString state;
+    QString hostCaption;             // when set, the caption of every control
+    QHash<int, int> appEvents;       // event type -> count seen by onApplicationEvent
 
 private:
     QStringList openNames;
