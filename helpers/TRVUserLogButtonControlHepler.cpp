@@ -1,0 +1,63 @@
+#include "TRVUserLogButtonControlHepler.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QRadioButton>
+
+TRVUserLogButtonControlHepler::TRVUserLogButtonControlHepler(TRVControlManager *manager)
+    : TRVUserLogBaseControlHelper(manager)
+{
+    claimSignal(&QAbstractButton::staticMetaObject, "clicked(bool)");
+}
+
+bool TRVUserLogButtonControlHepler::isMatchWidget(QObject *obj)
+{
+    return qobject_cast<QAbstractButton *>(obj) != nullptr;
+}
+
+void TRVUserLogButtonControlHepler::logAction(const TRVUserLogRecord &record)
+{
+    TRVUserLogRecord finished = record;
+    // Read after the click was handled, so a check box reports its new state.
+    QObject *widget = finished.widget.data();
+    if (auto *checkBox = qobject_cast<QCheckBox *>(widget))
+        finished.data.insert(QStringLiteral("fnControlState"), static_cast<int>(checkBox->checkState()));
+    else if (auto *radio = qobject_cast<QRadioButton *>(widget))
+        finished.data.insert(QStringLiteral("fnControlState"), radio->text());
+    TRVUserLogBaseControlHelper::logAction(finished);
+}
+
+QString TRVUserLogButtonControlHepler::controlCaption(QObject *control, const QVariant &hint)
+{
+    Q_UNUSED(hint)
+    auto *button = qobject_cast<QAbstractButton *>(control);
+    if (!button)
+        return QString();
+    // Icon-only buttons such as a title bar's close button have no text.
+    const QString text = button->text();
+    return text.isEmpty() ? button->objectName() : text;
+}
+
+bool TRVUserLogButtonControlHepler::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        m_triggerKind = QStringLiteral("MouseTrigger");
+        break;
+    case QEvent::Shortcut:
+        m_triggerKind = QStringLiteral("ShortcutTrigger");
+        break;
+    case QEvent::KeyRelease:
+        // Space, Return and Enter set no trigger; only End does.
+        if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_End)
+            return false;
+        m_triggerKind = QStringLiteral("KeyTrigger");
+        break;
+    default:
+        return false;
+    }
+    setTrigger(watched, m_triggerKind);
+    return false;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "TRVUserLogBaseControlHelper.h"
+
+// Buttons, check boxes and radio buttons: a click after a mouse release, a
+// shortcut or an End key release on the button.
+class TRVUserLogButtonControlHepler : public TRVUserLogBaseControlHelper
+{
+    Q_OBJECT
+public:
+    explicit TRVUserLogButtonControlHepler(TRVControlManager *manager);
+
+    bool isMatchWidget(QObject *obj) override;
+    // Adds the check state of a check box or the text of a radio button.
+    void logAction(const TRVUserLogRecord &record) override;
+    // The button's text, or its object name when it has none.
+    QString controlCaption(QObject *control, const QVariant &hint) override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};

@@ -1,0 +1,166 @@
+#include "TRVUserLogSystemControlHepler.h"
+
+#include "TRVControlManager.h"
+
+#include <QColorDialog>
+#include <QDateTime>
+#include <QDialog>
+#include <QEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QToolButton>
+#include <QUrl>
+#include <QWindow>
+
+TRVUserLogSystemControlHepler::TRVUserLogSystemControlHepler(TRVControlManager *manager)
+    : TRVUserLogBaseControlHelper(manager)
+{
+}
+
+bool TRVUserLogSystemControlHepler::isMatchWidget(QObject *obj)
+{
+    return qobject_cast<QFileDialog *>(obj) || qobject_cast<QColorDialog *>(obj);
+}
+
+void TRVUserLogSystemControlHepler::addWatchedWidget(QObject *obj)
+{
+    if (!obj || isWatched(obj))
+        return;
+    // Unique connections: a dialog object shown, hidden and shown again keeps
+    // the one pair it got the first time.
+    connect(obj, SIGNAL(accepted()), this, SLOT(acceptedSlot()), Qt::UniqueConnection);
+    connect(obj, SIGNAL(rejected()), this, SLOT(rejectedSlot()), Qt::UniqueConnection);
+    appendWatched(obj);
+}
+
+void TRVUserLogSystemControlHepler::removeWatchedWidget(QObject *obj)
+{
+    removeWatched(obj);
+}
+
+void TRVUserLogSystemControlHepler::logAction(const TRVUserLogRecord &record)
+{
+    TRVControlManager *controlManager = manager();
+    if (controlManager)
+        controlManager->pushStep(record.stepLocation);
+    TRVUserLogBaseControlHelper::logAction(record);
+    if (controlManager)
+        controlManager->popStep(record.stepLocation);
+}
+
+void TRVUserLogSystemControlHepler::onApplicationEvent(QObject *obj, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    switch (type) {
+    case QEvent::Close:
+        if (obj && obj->isWindowType())
+            logWindowClose(obj);
+        logEscClose(obj);
+        break;
+    case QEvent::Hide:
+        if (qobject_cast<QDialog *>(obj))
+            logEscClose(obj);
+        break;
+    case QEvent::KeyPress:
+        // A key press travels from the focus widget up through its parents;
+        // the target ends as the one that handled Escape, normally the dialog.
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            m_escTarget = obj;
+            m_triggerKind = QStringLiteral("KeyTrigger");
+        } else {
+            m_escTarget = nullptr;
+            m_triggerKind.clear();
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        m_escTarget = nullptr;
+        m_triggerKind.clear();
+        break;
+    default:
+        break;
+    }
+}
+
+QString TRVUserLogSystemControlHepler::controlCaption(QObject *control, const QVariant &hint)
+{
+    Q_UNUSED(control)
+    return hint.toString();
+}
+
+void TRVUserLogSystemControlHepler::acceptedSlot()
+{
+    logDialogEnd(sender(), QStringLiteral("Accepted"), true);
+}
+
+void TRVUserLogSystemControlHepler::rejectedSlot()
+{
+    logDialogEnd(sender(), QStringLiteral("Rejected"), false);
+}
+
+void TRVUserLogSystemControlHepler::logDialogEnd(QObject *dialog, const QString &caption,
+                                                 bool withState)
+{
+    if (!dialog)
+        return;
+    TRVUserLogRecord record;
+    record.beginTime = QDateTime::currentDateTime();
+    record.endTime = QDateTime::currentDateTime();
+    record.widget = dialog;
+    record.stepLocation = controlLocation(dialog, QVariant(caption));
+    if (withState) {
+        QString state;
+        if (auto *fileDialog = qobject_cast<QFileDialog *>(dialog)) {
+            // Accepted without a selection, a file dialog has no URL to name.
+            const QList<QUrl> urls = fileDialog->selectedUrls();
+            if (!urls.isEmpty())
+                state = urls.first().toString();
+        } else if (auto *colorDialog = qobject_cast<QColorDialog *>(dialog)) {
+            state = colorDialog->selectedColor().toRgb().name();
+        }
+        record.data.insert(QStringLiteral("fnControlState"), state);
+    }
+    logAction(record);
+}
+
+void TRVUserLogSystemControlHepler::logWindowClose(QObject *window)
+{
+    TRVUserLogRecord record;
+    record.beginTime = QDateTime::currentDateTime();
+    record.endTime = record.beginTime;
+    record.returnTime = record.beginTime;
+    record.triggerTime = record.beginTime;
+    record.widget = window;
+    record.stepLocation = controlLocation(window, QVariant(QStringLiteral("WinClose")));
+    logAction(record);
+}
+
+void TRVUserLogSystemControlHepler::logEscClose(QObject *obj)
+{
+    QObject *target = m_escTarget.data();
+    if (target && obj && (target == obj || target == obj->parent())) {
+        QObject *closer = closerOf(obj);
+        TRVUserLogRecord record;
+        record.beginTime = QDateTime::currentDateTime();
+        record.endTime = QDateTime::currentDateTime();
+        record.returnTime = record.beginTime;
+        record.triggerTime = record.beginTime;
+        record.widget = closer;
+        record.data.insert(QStringLiteral("fnTrigger"), m_triggerKind);
+        record.stepLocation = controlLocation(closer, QVariant(QStringLiteral("DialogEscClose")));
+        logAction(record);
+    }
+    m_escTarget = nullptr;
+    m_triggerKind.clear();
+}
+
+// A decorated window closed with Escape is reported like a click on its
+// title bar's close button.
+QObject *TRVUserLogSystemControlHepler::closerOf(QObject *obj)
+{
+    const char *className = obj->metaObject()->className();
+    if (qstrcmp(className, "TRVCustomTitleDialog") == 0 || qstrcmp(className, "TRVCustomTitleFrame") == 0) {
+        if (auto *close = obj->findChild<QToolButton *>(QStringLiteral("m_pQueryClose")))
+            return close;
+    }
+    return obj;
+}

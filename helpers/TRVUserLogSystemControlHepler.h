@@ -1,0 +1,42 @@
+#pragma once
+
+#include "TRVUserLogBaseControlHelper.h"
+
+#include <QPointer>
+
+// How windows end: the standard file and colour dialogs accepted or
+// rejected, top-level windows closed, and dialogs closed with Escape.
+class TRVUserLogSystemControlHepler : public TRVUserLogBaseControlHelper
+{
+    Q_OBJECT
+public:
+    explicit TRVUserLogSystemControlHepler(TRVControlManager *manager);
+
+    bool isMatchWidget(QObject *obj) override;
+    // Connects the dialog's accepted() and rejected() once; no event filter.
+    void addWatchedWidget(QObject *obj) override;
+    // The connections stay, so a dialog shown again is not connected twice.
+    void removeWatchedWidget(QObject *obj) override;
+    // Pushes its own step around the base so the record is delivered even
+    // when no action is running.
+    void logAction(const TRVUserLogRecord &record) override;
+    void onApplicationEvent(QObject *obj, QEvent *event) override;
+    // The hint's text: "Accepted", "Rejected", "WinClose" or "DialogEscClose".
+    QString controlCaption(QObject *control, const QVariant &hint) override;
+
+    QObject *escTarget() const { return m_escTarget.data(); }
+
+public slots:
+    void acceptedSlot();
+    void rejectedSlot();
+
+private:
+    void logDialogEnd(QObject *dialog, const QString &caption, bool withState);
+    void logWindowClose(QObject *window);
+    void logEscClose(QObject *obj);
+    static QObject *closerOf(QObject *obj);
+
+    // The object that last received an Escape key press; guarded because it
+    // may be destroyed before the next press or close resets it.
+    QPointer<QObject> m_escTarget;
+};

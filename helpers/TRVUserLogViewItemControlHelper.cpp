@@ -1,0 +1,93 @@
+#include "TRVUserLogViewItemControlHelper.h"
+
+#include "TRVUserLogTreeViewDataManager.h"
+#include "TRVUserlogViewItemDataManager.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+TRVUserLogViewItemControlHelper::TRVUserLogViewItemControlHelper(TRVControlManager *manager)
+    : TRVUserLogBaseControlHelper(manager),
+      m_selectionManager(new TRVUserlogViewItemDataManager(manager, this)),
+      m_treeManager(new TRVUserLogTreeViewDataManager(manager, this))
+{
+    addDataManager(m_selectionManager);
+    addDataManager(m_treeManager);
+    claimSignal(&QItemSelectionModel::staticMetaObject, "currentChanged(QModelIndex,QModelIndex)");
+    claimSignal(&QTreeView::staticMetaObject, "collapsed(QModelIndex)");
+    claimSignal(&QTreeView::staticMetaObject, "expanded(QModelIndex)");
+    claimSignal(&QAbstractItemView::staticMetaObject, "doubleClicked(QModelIndex)");
+    const QMetaObject &tree = QTreeView::staticMetaObject;
+    m_collapsedIndex = tree.indexOfSignal("collapsed(QModelIndex)") - tree.methodOffset();
+}
+
+bool TRVUserLogViewItemControlHelper::isMatchWidget(QObject *obj)
+{
+    return qobject_cast<QAbstractItemView *>(obj) != nullptr;
+}
+
+void TRVUserLogViewItemControlHelper::onApplicationEvent(QObject *obj, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::KeyRelease)
+        return;
+    // The input lands on the viewport; the view is the trigger.
+    QObject *view = obj ? obj->parent() : nullptr;
+    if (!view || !isWatched(view))
+        return;
+    m_triggerKind = type == QEvent::MouseButtonPress ? QStringLiteral("MouseTrigger")
+                                                     : QStringLiteral("KeyTrigger");
+    setTrigger(view, m_triggerKind);
+}
+
+bool TRVUserLogViewItemControlHelper::matchesSignal(QObject *sender, const QMetaObject *metaObject,
+                                                    int index)
+{
+    if (!claimedSignals().contains(qMakePair(metaObject, index)))
+        return false;
+    // A signal declared by QItemSelectionModel comes from a selection model.
+    return metaObject == &QItemSelectionModel::staticMetaObject || isWatched(sender);
+}
+
+bool TRVUserLogViewItemControlHelper::isTreeSignal(const QMetaObject *metaObject)
+{
+    return metaObject == &QTreeView::staticMetaObject
+        || metaObject == &QAbstractItemView::staticMetaObject;
+}
+
+void TRVUserLogViewItemControlHelper::beforeSignal(QObject *sender, const QMetaObject *metaObject,
+                                                   int index, void **argv, bool *recorded)
+{
+    Q_UNUSED(argv)
+    if (metaObject == &QTreeView::staticMetaObject) {
+        const bool expanded = index != m_collapsedIndex;
+        m_treeManager->beginAction(sender, recorded,
+                                   QVariant(expanded ? QStringLiteral("Expanded")
+                                                     : QStringLiteral("Collapsed")));
+        m_treeManager->setLastActionState(sender, expanded);
+    } else if (metaObject == &QAbstractItemView::staticMetaObject) {
+        m_treeManager->beginAction(sender, recorded, QVariant(QStringLiteral("DoubleClicked")));
+    } else {
+        m_selectionManager->beginAction(sender, recorded, QVariant());
+    }
+}
+
+void TRVUserLogViewItemControlHelper::afterSignal(QObject *sender, const QMetaObject *metaObject,
+                                                  int index, void **argv, bool *recorded)
+{
+    Q_UNUSED(index)
+    Q_UNUSED(argv)
+    const bool wasRecorded = recorded && *recorded;
+    if (isTreeSignal(metaObject))
+        m_treeManager->endAction(sender, wasRecorded);
+    else
+        m_selectionManager->endAction(sender, wasRecorded);
+}
+
+QString TRVUserLogViewItemControlHelper::controlCaption(QObject *control, const QVariant &hint)
+{
+    Q_UNUSED(control)
+    return hint.isNull() ? QStringLiteral("Selected") : hint.toString();
+}

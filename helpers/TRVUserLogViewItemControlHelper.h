@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TRVUserLogBaseControlHelper.h"
+
+class TRVUserLogTreeViewDataManager;
+class TRVUserlogViewItemDataManager;
+
+// Item views: the current item changed, a tree node expanded or collapsed,
+// an item double-clicked, after a mouse press or key release on the view's
+// viewport.
+class TRVUserLogViewItemControlHelper : public TRVUserLogBaseControlHelper
+{
+    Q_OBJECT
+public:
+    explicit TRVUserLogViewItemControlHelper(TRVControlManager *manager);
+
+    bool isMatchWidget(QObject *obj) override;
+    void onApplicationEvent(QObject *obj, QEvent *event) override;
+    // Also the current-item signal of any selection model: it is the view,
+    // not the model, that is watched.
+    bool matchesSignal(QObject *sender, const QMetaObject *metaObject, int index) override;
+    // The data manager is chosen by the signal, not by acceptsSignal.
+    void beforeSignal(QObject *sender, const QMetaObject *metaObject, int index,
+                      void **argv, bool *recorded) override;
+    void afterSignal(QObject *sender, const QMetaObject *metaObject, int index,
+                     void **argv, bool *recorded) override;
+    // "Selected" without a hint, otherwise the hint's text.
+    QString controlCaption(QObject *control, const QVariant &hint) override;
+
+private:
+    static bool isTreeSignal(const QMetaObject *metaObject);
+
+    TRVUserlogViewItemDataManager *m_selectionManager;
+    TRVUserLogTreeViewDataManager *m_treeManager;
+    int m_collapsedIndex = -1;
+};
