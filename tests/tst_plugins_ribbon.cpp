@@ -1,10 +1,18 @@
+#include "PMXBaseMenu.h"
+#include "QtitanRibbonBar.h"
 #include "TRVFunctionDataPluginRegistry.h"
+#include "TRVUserActionLog.h"
+#include "TestLogSink.h"
+#include "TestWorkWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -58,6 +66,7 @@ private slots:
     void tenderToolButtonTip();
     void exportDialogTitles_data();
     void exportDialogTitles();
+    void ribbonMenuCommandIsDelivered();
 };
 
 void TestPluginsRibbon::commands_data()
@@ -370,6 +379,46 @@ void TestPluginsRibbon::exportDialogTitles()
 
     // Without the export command nothing is inserted.
     QCOMPARE(dispatched(ribbon("BidSum|X", P, "导出") + suffix, widget).location, ribbon("BidSum|X", P, "导出") + suffix);
+}
+
+// A ribbon menu command chosen with the mouse in the test host, through the
+// capture engine and the service to the log sink.
+void TestPluginsRibbon::ribbonMenuCommandIsDelivered()
+{
+    const QString url = ribbon(bq, M, QStringLiteral("查询清单"));
+    QTemporaryDir dir;
+    const QString settingsPath = dir.filePath(QStringLiteral("settings.json"));
+    QFile settings(settingsPath);
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(QJsonDocument(QJsonObject{{url, "module=bq"}}).toJson());
+    settings.close();
+
+    TestLogSink sink;
+    TRVUserActionLog service(&sink);
+    service.init(settingsPath);
+
+    TestWorkWindow window(bq);
+    Qtitan::RibbonBar ribbonBar(&window);
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PMXBaseMenu menu(&ribbonBar);
+    QAction *query = menu.addAction(QStringLiteral("查询清单"));
+    menu.addAction(QStringLiteral("查询定额"));
+    menu.popup(window.mapToGlobal(QPoint(20, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+    QSignalSpy triggered(query, &QAction::triggered);
+    QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(query).center());
+    QCOMPARE(triggered.count(), 1);
+
+    QTRY_COMPARE(sink.calls.size(), 1);
+    QCOMPARE(sink.calls.first().url, url);
+    const QJsonObject record = sink.calls.first().json();
+    QCOMPARE(record.value(QStringLiteral("CurWin")).toString(), QStringLiteral("FBFX"));
+    QCOMPARE(record.value(QStringLiteral("OperationLocation")).toString(), QStringLiteral("工具栏"));
+    QCOMPARE(record.value(QStringLiteral("fnTrigger")).toString(), QStringLiteral("MouseTrigger"));
+    QCOMPARE(record.value(QStringLiteral("module")).toString(), QStringLiteral("bq"));
 }
 
 QTEST_MAIN(TestPluginsRibbon)
