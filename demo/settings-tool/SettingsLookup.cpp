@@ -1,0 +1,106 @@
+#include "SettingsLookup.h"
+
+#include "SettingsFileScanner.h"
+#include "SettingsSource.h"
+#include "TRVUserActionLog.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+// Marks a configuration text that stands for the key behind it.
+const QChar keyMarker(0x1);
+
+// The form of the lookup in which key answered url.
+QString formOf(const QString &url, const QString &key)
+{
+    if (key == url)
+        return QStringLiteral("exact");
+    if (!url.contains(QLatin1Char('-'))) {
+        return key.endsWith(QLatin1Char('|'))
+            ? QStringLiteral("frame-path form with a trailing \"|\"")
+            : QStringLiteral("frame-path form");
+    }
+    return QStringLiteral("\"%\" form: any frame path before the first \"-\"");
+}
+
+} // namespace
+
+int SettingsLookup::run()
+{
+    const SettingsSource source(m_path);
+    if (source.status() != SettingsSource::Readable) {
+        m_out << "userlog-settings: cannot read " << m_path << Qt::endl;
+        return 2;
+    }
+
+    TRVUserActionLog store(nullptr);
+    store.loadSettings(m_path);
+    const QString config = store.configValue(m_url);
+    m_out << "url:      " << m_url << Qt::endl;
+    if (config.isEmpty()) {
+        m_out << "answer:   none: no entry with configuration text answers this url, so its "
+                 "records are dropped (run \"userlog-settings check\" for entries the library "
+                 "ignores)"
+              << Qt::endl;
+        return 1;
+    }
+
+    // Which key: the same lookup on a copy in which every text that is not
+    // empty is replaced by its own key. Presence and emptiness, all the
+    // lookup decides on, stay as they were.
+    QJsonObject named;
+    const QJsonObject settings = source.document().object();
+    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
+        const bool hasText = !store.PMXUserActionLogService::configValue(it.key()).isEmpty();
+        named.insert(it.key(), hasText ? keyMarker + it.key() : QString());
+    }
+    QTemporaryDir scratch;
+    const QString namedPath = scratch.filePath(QStringLiteral("named.json"));
+    QFile namedFile(namedPath);
+    if (!scratch.isValid() || !namedFile.open(QIODevice::WriteOnly)
+        || namedFile.write(QJsonDocument(named).toJson()) < 0) {
+        m_out << "userlog-settings: cannot write a scratch file" << Qt::endl;
+        return 2;
+    }
+    namedFile.close();
+    TRVUserActionLog namedStore(nullptr);
+    namedStore.loadSettings(namedPath);
+    const QString answer = namedStore.configValue(m_url);
+    const QString key = answer.startsWith(keyMarker) ? answer.mid(1) : QString();
+
+    int line = 0;
+    for (const SettingsFileScanner::Member &member : SettingsFileScanner::scan(source.text())) {
+        if (member.key == key)
+            line = member.line;
+    }
+    m_out << "answer:   \"" << key << "\" (" << formOf(m_url, key) << ")";
+    if (line > 0)
+        m_out << ", line " << line;
+    m_out << Qt::endl;
+    m_out << "config:   " << config << Qt::endl;
+
+    // The fields: the record the library builds for this url, less what
+    // every record starts with.
+    const QJsonObject base = store.baseRecord();
+    const QJsonObject record = store.buildRecord(m_url, config, QJsonObject());
+    QStringList fields;
+    for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
+        if (base.value(it.key()) != it.value()) {
+            // A one-element array serialises any value as JSON text.
+            const QByteArray json =
+                QJsonDocument(QJsonArray{it.value()}).toJson(QJsonDocument::Compact);
+            fields.append(it.key() + QStringLiteral(" = ")
+                          + QString::fromUtf8(json.mid(1, json.size() - 2)));
+        }
+    }
+    if (fields.isEmpty()) {
+        m_out << "fields:   none (the record is delivered with no fields from the settings)"
+              << Qt::endl;
+    }
+    for (int i = 0; i < fields.size(); ++i)
+        m_out << (i == 0 ? "fields:   " : "          ") << fields.at(i) << Qt::endl;
+    return 0;
+}

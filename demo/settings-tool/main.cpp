@@ -1,0 +1,39 @@
+// userlog-settings: a tool for the people who write the library's settings
+// files, built on the library's own settings store.
+
+#include "SettingsCheck.h"
+#include "SettingsLookup.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+int usage(QTextStream &err)
+{
+    err << "usage: userlog-settings check FILE\n"
+           "       userlog-settings lookup FILE URL\n"
+           "\n"
+           "check   reports what the library would silently ignore in FILE, line by line;\n"
+           "        exits 1 when the library could deliver no record with it\n"
+           "lookup  tells which entry of FILE answers the location URL, in which form of the\n"
+           "        lookup, and which fields it adds to the record; exits 1 when none does\n"
+        << Qt::flush;
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments().mid(1);
+
+    if (args.size() == 2 && args.at(0) == QLatin1String("check"))
+        return SettingsCheck(args.at(1), out).run();
+    if (args.size() == 3 && args.at(0) == QLatin1String("lookup"))
+        return SettingsLookup(args.at(1), args.at(2), out).run();
+    return usage(err);
+}
