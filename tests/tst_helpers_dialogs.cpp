@@ -1,0 +1,340 @@
+// How windows end, through the installed library: dialogs accepted, the
+// standard file and colour dialogs, Escape in decorated dialogs and closed
+// top-level windows.
+
+#include "HelperTestSession.h"
+#include "TRVCustomTitleDialog.h"
+#include "TestWorkWindow.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWindow>
+#include <QtTest>
+
+// The form a decorated test dialog shows; its OK button accepts the dialog.
+class TRVTestNoteForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TRVTestNoteForm(QWidget *parent = nullptr)
+        : QWidget(parent), ok(new QPushButton(QStringLiteral("确定"), this))
+    {
+        auto *layout = new QHBoxLayout(this);
+        layout->addWidget(ok);
+        connect(ok, &QPushButton::clicked, this, [this] {
+            static_cast<QDialog *>(window())->accept();
+        });
+    }
+
+    QPushButton *ok;
+};
+
+// A dialog that takes Escape without closing at once, as a host dialog that
+// asks before it closes does.
+class TestDeferredCloseDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            event->accept();
+        else
+            QDialog::keyPressEvent(event);
+    }
+};
+
+namespace {
+
+const QString kFrame = QStringLiteral("Test|Frame");
+
+// The current work window every test runs in.
+struct Desk
+{
+    Desk() : window(kFrame)
+    {
+        window.resize(400, 300);
+        window.show();
+    }
+    bool ready() { return QTest::qWaitForWindowExposed(&window); }
+
+    TestWorkWindow window;
+};
+
+bool showAndWait(QWidget *widget)
+{
+    widget->show();
+    widget->activateWindow();
+    return QTest::qWaitForWindowExposed(widget);
+}
+
+} // namespace
+
+class tst_HelpersDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dialogAcceptedByItsButton();
+    void dialogAcceptedByCodeAfterOutsideClick();
+    void fileDialogAcceptedWithFile();
+    void fileDialogAcceptedWithoutSelection();
+    void fileDialogShownTwiceGivesOneRecord();
+    void colorDialogAcceptedOnRed();
+    void colorDialogRejectedWithEscape();
+    void escapeInDecoratedDialog();
+    void escapeThenClickBeforeHide_data();
+    void escapeThenClickBeforeHide();
+    void closingTopLevelWindow();
+};
+
+void tst_HelpersDialogs::dialogAcceptedByItsButton()
+{
+    const QString click = QStringLiteral("Test|Frame-TRVTestNoteForm-QPushButton-确定");
+    const QString accepted = click + QStringLiteral("-TRVTestNoteForm-QPushButton-accepted");
+    HelperTestSession session({click, accepted});
+    Desk desk;
+    QVERIFY(desk.ready());
+    TRVCustomTitleDialog dialog(&desk.window);
+    auto *form = new TRVTestNoteForm;
+    dialog.setForm(form);
+    QVERIFY(showAndWait(&dialog));
+
+    QTest::mouseClick(form->ok, Qt::LeftButton);
+
+    // The acceptance nests in the click and is delivered first.
+    QCOMPARE(session.urls(), (QStringList{accepted, click}));
+    QCOMPARE(session.record(accepted).value(QStringLiteral("fnTrigger")).toString(),
+             QStringLiteral("MouseTrigger"));
+    QCOMPARE(session.record(accepted).value(QStringLiteral("actionName")).toString(),
+             QStringLiteral("accepted"));
+}
+
+void tst_HelpersDialogs::dialogAcceptedByCodeAfterOutsideClick()
+{
+    const QString outside = QStringLiteral("Test|Frame--QPushButton-刷新");
+    HelperTestSession session({outside});
+    Desk desk;
+    auto *button = new QPushButton(QStringLiteral("刷新"), &desk.window);
+    QVERIFY(desk.ready());
+    button->show();
+    TRVCustomTitleDialog dialog(&desk.window);
+    dialog.setForm(new TRVTestNoteForm);
+    QVERIFY(showAndWait(&dialog));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    dialog.accept();
+
+    // The last input was outside the dialog: only the click is an action.
+    QCOMPARE(session.emittedUrls(), QStringList{outside});
+}
+
+void tst_HelpersDialogs::fileDialogAcceptedWithFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("清单.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const QString url = QStringLiteral("Test|Frame--QFileDialog-Accepted");
+    HelperTestSession session({url});
+    Desk desk;
+    QVERIFY(desk.ready());
+    QFileDialog dialog(&desk.window);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(dir.path());
+    dialog.selectFile(path);
+    QVERIFY(showAndWait(&dialog));
+
+    // Return in the file name field presses the dialog's default button.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    QCOMPARE(session.urls(), QStringList{url});
+    const QJsonObject record = session.record(url);
+    const QString expected = QUrl::fromLocalFile(path).toString();
+    QVERIFY(expected.startsWith(QLatin1String("file:")));
+    QCOMPARE(record.value(QStringLiteral("fnControlState")).toString(), expected);
+    QCOMPARE(record.value(QStringLiteral("actionName")).toString(), QStringLiteral("Accepted"));
+}
+
+void tst_HelpersDialogs::fileDialogAcceptedWithoutSelection()
+{
+    QTemporaryDir dir;
+    const QString url = QStringLiteral("Test|Frame--QFileDialog-Accepted");
+    HelperTestSession session({url});
+    Desk desk;
+    QVERIFY(desk.ready());
+    QFileDialog dialog(&desk.window);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(dir.path());
+    QVERIFY(showAndWait(&dialog));
+    QVERIFY(dialog.selectedUrls().isEmpty());
+
+    // The host ends the dialog as accepted although nothing is selected.
+    static_cast<QDialog &>(dialog).done(QDialog::Accepted);
+
+    QCOMPARE(session.urls(), QStringList{url});
+    const QJsonValue state = session.record(url).value(QStringLiteral("fnControlState"));
+    QCOMPARE(state, QJsonValue(QString()));
+}
+
+void tst_HelpersDialogs::fileDialogShownTwiceGivesOneRecord()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const QString url = QStringLiteral("Test|Frame--QFileDialog-Accepted");
+    HelperTestSession session({url});
+    Desk desk;
+    QVERIFY(desk.ready());
+    QFileDialog dialog(&desk.window);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDirectory(dir.path());
+    QVERIFY(showAndWait(&dialog));
+    dialog.hide();
+    dialog.selectFile(path);
+    QVERIFY(showAndWait(&dialog));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!dialog.isVisible());
+
+    QCOMPARE(session.emittedUrls(), QStringList{url});
+    QCOMPARE(session.urls(), QStringList{url});
+}
+
+void tst_HelpersDialogs::colorDialogAcceptedOnRed()
+{
+    const QString url = QStringLiteral("Test|Frame--QColorDialog-Accepted");
+    HelperTestSession session({url});
+    Desk desk;
+    QVERIFY(desk.ready());
+    QColorDialog dialog(&desk.window);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setCurrentColor(QColor(255, 0, 0));
+    QVERIFY(showAndWait(&dialog));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!dialog.isVisible());
+
+    QCOMPARE(session.urls(), QStringList{url});
+    QCOMPARE(session.record(url).value(QStringLiteral("fnControlState")).toString(),
+             QStringLiteral("#ff0000"));
+}
+
+void tst_HelpersDialogs::colorDialogRejectedWithEscape()
+{
+    const QString rejected = QStringLiteral("Test|Frame--QColorDialog-Rejected");
+    const QString escClose = QStringLiteral("Test|Frame--QColorDialog-DialogEscClose");
+    HelperTestSession session({rejected, escClose});
+    Desk desk;
+    QVERIFY(desk.ready());
+    QColorDialog dialog(&desk.window);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setCurrentColor(QColor(0, 0, 255));
+    QVERIFY(showAndWait(&dialog));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!dialog.isVisible());
+
+    // The hide comes before rejected(): the Escape close is reported first.
+    QCOMPARE(session.urls(), (QStringList{escClose, rejected}));
+    QVERIFY(!session.record(rejected).contains(QStringLiteral("fnControlState")));
+    QCOMPARE(session.record(escClose).value(QStringLiteral("fnTrigger")).toString(),
+             QStringLiteral("KeyTrigger"));
+}
+
+void tst_HelpersDialogs::escapeInDecoratedDialog()
+{
+    // Reported like a click on the title bar's close button, whose container
+    // is the form the dialog decorates.
+    const QString url = QStringLiteral("Test|Frame-TRVTestNoteForm-QToolButton-DialogEscClose");
+    HelperTestSession session({url});
+    Desk desk;
+    QVERIFY(desk.ready());
+    TRVCustomTitleDialog dialog(&desk.window);
+    dialog.setForm(new TRVTestNoteForm);
+    QVERIFY(showAndWait(&dialog));
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(session.urls(), QStringList{url});
+    const QJsonObject record = session.record(url);
+    QCOMPARE(record.value(QStringLiteral("fnTrigger")).toString(), QStringLiteral("KeyTrigger"));
+    QCOMPARE(record.value(QStringLiteral("actionName")).toString(), QStringLiteral("DialogEscClose"));
+}
+
+void tst_HelpersDialogs::escapeThenClickBeforeHide_data()
+{
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<int>("records");
+
+    QTest::newRow("hidden right after Escape") << false << 1;
+    QTest::newRow("a click between Escape and the hide") << true << 0;
+}
+
+void tst_HelpersDialogs::escapeThenClickBeforeHide()
+{
+    QFETCH(bool, click);
+    QFETCH(int, records);
+
+    const QString url = QStringLiteral("Test|Frame--TestDeferredCloseDialog-DialogEscClose");
+    HelperTestSession session({url});
+    Desk desk;
+    QVERIFY(desk.ready());
+    TestDeferredCloseDialog dialog(&desk.window);
+    dialog.resize(200, 100);
+    QVERIFY(showAndWait(&dialog));
+
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    if (click)
+        QTest::mouseClick(&dialog, Qt::LeftButton);
+    dialog.hide();
+
+    QCOMPARE(session.emittedUrls().count(url), records);
+    QCOMPARE(session.count(url), records);
+}
+
+void tst_HelpersDialogs::closingTopLevelWindow()
+{
+    const QString url = QStringLiteral("Test|Frame--QWidgetWindow-WinClose");
+    HelperTestSession session({url});
+    Desk desk;
+    QVERIFY(desk.ready());
+    QWidget other;
+    other.resize(200, 100);
+    QVERIFY(showAndWait(&other));
+
+    // As the window manager closes it: the close goes to the window first.
+    QVERIFY(other.windowHandle());
+    other.windowHandle()->close();
+
+    QVERIFY(!other.isVisible());
+    QCOMPARE(session.urls(), QStringList{url});
+    const QJsonObject record = session.record(url);
+    QCOMPARE(record.value(QStringLiteral("actionName")).toString(), QStringLiteral("WinClose"));
+    QCOMPARE(record.value(QStringLiteral("duration")).toString(), QStringLiteral("0"));
+}
+
+QTEST_MAIN(tst_HelpersDialogs)
+#include "tst_helpers_dialogs.moc"
