@@ -4,6 +4,8 @@
 
 #include "TRVBaseFunctionDataPlugin.h"
 #include "TRVFunctionDataPluginRegistry.h"
+#include "PMXCheckBox.h"
+#include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
 #include <QJsonArray>
@@ -79,6 +81,7 @@ private slots:
     void tableSizes();
     void dispatch_data();
     void dispatch();
+    void colourFilterInTheHost();
 };
 
 void TestSettlementPlugins::dispatch_data()
@@ -249,6 +252,28 @@ void TestSettlementPlugins::tableSizes()
     QCOMPARE(plugin->logKeyTable().size(), logKeys);
     QCOMPARE(plugin->aliasTable().size(), aliases);
     QCOMPARE(plugin->functionKeyTable().size(), functionKeys);
+}
+
+// A colour box of the outside-contract bill grid clicked in the test host:
+// delivered under the host's colour filter location with the filter mode.
+void TestSettlementPlugins::colourFilterInTheHost()
+{
+    const QString url = QStringLiteral("Job|BQGroupFrame|BQModuleFrame|Master--TRVFilterMenu-QAction-按颜色过滤");
+    TestDialogSession session(QJsonObject{{url, QStringLiteral("UserLogCostType=filter")}}, HH + B,
+                              QStringLiteral("HZNBQGridFrame"), functionData());
+    QVERIFY(session.isReady());
+    // A control outside any form: its location has an empty container field.
+    PMXCheckBox red(QStringLiteral("Red"));
+    red.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&red));
+
+    QTest::mouseClick(&red, Qt::LeftButton, Qt::NoModifier, QPoint(6, red.height() / 2));
+    QVERIFY(red.isChecked());
+    QTRY_VERIFY(!session.delivered(url).isEmpty());
+    QCOMPARE(session.sink().calls.size(), 1);
+    const QJsonObject record = session.delivered(url);
+    QCOMPARE(record.value(QStringLiteral("筛选方式")).toString(), QStringLiteral("Red"));
+    QCOMPARE(record.value(QStringLiteral("UserLogCostType")).toString(), QStringLiteral("filter"));
 }
 
 QTEST_MAIN(TestSettlementPlugins)

@@ -3,8 +3,11 @@
 
 #include "TRVBaseFunctionDataPlugin.h"
 #include "TRVFunctionDataPluginRegistry.h"
+#include "PMXButton.h"
+#include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -51,6 +54,21 @@ QString compact(const QJsonObject &object)
 
 } // namespace
 
+// The host's confirmation form of a modified rate detail.
+class TRVRateDetailModifyConfirmForm : public QWidget
+{
+    Q_OBJECT
+public:
+    TRVRateDetailModifyConfirmForm() : yes(new PMXButton(QStringLiteral("是"), this))
+    {
+        auto *layout = new QHBoxLayout(this);
+        layout->addWidget(yes);
+        layout->addWidget(new PMXButton(QStringLiteral("否"), this));
+    }
+
+    PMXButton *yes;
+};
+
 class TestRateDetailPlugins : public QObject
 {
     Q_OBJECT
@@ -60,6 +78,7 @@ private slots:
     void tableSizes();
     void dispatch_data();
     void dispatch();
+    void confirmationInMeasureViewIsDelivered();
 };
 
 void TestRateDetailPlugins::dispatch_data()
@@ -144,6 +163,27 @@ void TestRateDetailPlugins::tableSizes()
     QCOMPARE(plugin->logKeyTable().size(), logKeys);
     QCOMPARE(plugin->aliasTable().size(), aliases);
     QCOMPARE(plugin->functionKeyTable().size(), functionKeys);
+}
+
+// The confirmation clicked in the test host: capture engine, registry and
+// service deliver the view and the dialog's answers.
+void TestRateDetailPlugins::confirmationInMeasureViewIsDelivered()
+{
+    const QString url = M + Confirm;
+    TestDialogSession session(QJsonObject{{url, QStringLiteral("UserLogCostType=rate")}}, M,
+                              QStringLiteral("TRVRateDetailModifyConfirmForm"), functionData());
+    QVERIFY(session.isReady());
+    auto *form = new TRVRateDetailModifyConfirmForm;
+    session.showForm(form);
+
+    QTest::mouseClick(form->yes, Qt::LeftButton);
+    QTRY_VERIFY(!session.delivered(url).isEmpty());
+    const QJsonObject record = session.delivered(url);
+    QCOMPARE(record.value(QStringLiteral("Location")).toString(), QStringLiteral("措施项目"));
+    const QJsonObject expected = functionData();
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QCOMPARE(record.value(it.key()), it.value());
+    QCOMPARE(record.value(QStringLiteral("UserLogCostType")).toString(), QStringLiteral("rate"));
 }
 
 QTEST_MAIN(TestRateDetailPlugins)

@@ -5,8 +5,12 @@
 
 #include "TRVBaseFunctionDataPlugin.h"
 #include "TRVFunctionDataPluginRegistry.h"
+#include "PMXRadioButton.h"
+#include "TRVCustomTitleDialog.h"
+#include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -69,6 +73,25 @@ QString compact(const QJsonObject &object)
 
 } // namespace
 
+// The host's historical data reuse form with its two source choices.
+class TRVReuseHistoricalDataForm : public QWidget
+{
+    Q_OBJECT
+public:
+    TRVReuseHistoricalDataForm()
+        : history(new PMXRadioButton(QStringLiteral("历史工程"), this)),
+          current(new PMXRadioButton(QStringLiteral("本工程"), this))
+    {
+        auto *layout = new QHBoxLayout(this);
+        layout->addWidget(history);
+        layout->addWidget(current);
+        history->setChecked(true);
+    }
+
+    PMXRadioButton *history;
+    PMXRadioButton *current;
+};
+
 class TestReuseHistoricalPlugin : public QObject
 {
     Q_OBJECT
@@ -78,6 +101,7 @@ private slots:
     void tableSizes();
     void locationAndLogData_data();
     void locationAndLogData();
+    void dialogInTheHost();
 };
 
 void TestReuseHistoricalPlugin::locationAndLogData_data()
@@ -187,6 +211,38 @@ void TestReuseHistoricalPlugin::tableSizes()
     QCOMPARE(plugin->logKeyTable().size(), logKeys);
     QCOMPARE(plugin->aliasTable().size(), aliases);
     QCOMPARE(plugin->functionKeyTable().size(), functionKeys);
+}
+
+// The dialog used in the test host under the measure view: the source choice
+// logs as one location, and closing it delivers the closing statistics.
+void TestReuseHistoricalPlugin::dialogInTheHost()
+{
+    const QString choice = M + "-PMXRadioButton-历史工程";
+    const QString closed = M + "-QToolButton-m_pQueryClose";
+    const QJsonObject settings{{choice, QStringLiteral("UserLogCostType=source")},
+                               {closed, QStringLiteral("UserLogCostType=close")}};
+    TestDialogSession session(settings, QStringLiteral("Job|MeasureGroupFrame|MeasureModuleFrame|Master"),
+                              QStringLiteral("TRVReuseHistoricalDataForm"), functionData());
+    QVERIFY(session.isReady());
+    auto *form = new TRVReuseHistoricalDataForm;
+    session.showForm(form);
+
+    // On the indicator: a radio button takes clicks only on its indicator and text.
+    QTest::mouseClick(form->current, Qt::LeftButton, Qt::NoModifier, QPoint(6, form->current->height() / 2));
+    QVERIFY(form->current->isChecked());
+    QTRY_VERIFY(!session.delivered(choice).isEmpty());
+    QCOMPARE(session.delivered(choice).value(QStringLiteral("UserLogCostType")).toString(), QStringLiteral("source"));
+
+    auto *dialog = qobject_cast<TRVCustomTitleDialog *>(form->window());
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->titleBar()->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!session.delivered(closed).isEmpty());
+    const QJsonObject record = session.delivered(closed);
+    const QJsonObject statistics = pick(closingKeys);
+    for (auto it = statistics.begin(); it != statistics.end(); ++it)
+        QCOMPARE(record.value(it.key()), it.value());
+    // The statistics belong to the closing only.
+    QVERIFY(!session.delivered(choice).contains(QStringLiteral("InsertBQCount")));
 }
 
 QTEST_MAIN(TestReuseHistoricalPlugin)

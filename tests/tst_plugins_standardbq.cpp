@@ -3,6 +3,7 @@
 
 #include "TRVBaseFunctionDataPlugin.h"
 #include "TRVFunctionDataPluginRegistry.h"
+#include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
 #include <QAction>
@@ -92,6 +93,28 @@ const QStringList finishKeys = {
 
 } // namespace
 
+// The host's guide dialog of a new standard bill, shown as it is, without
+// decoration: its class is the container of its controls by the host's
+// container list.
+class TRVStandardBQNewGuideForm : public QDialog
+{
+    Q_OBJECT
+public:
+    TRVStandardBQNewGuideForm()
+        : close(new QPushButton(QStringLiteral("关闭"), this)),
+          tip(new QCheckBox(QStringLiteral("下次不再提示"), this))
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(tip);
+        layout->addWidget(close);
+        connect(close, &QPushButton::clicked, this, &QDialog::reject);
+        resize(240, 120);
+    }
+
+    QPushButton *close;
+    QCheckBox *tip;
+};
+
 class TestStandardBQPlugins : public QObject
 {
     Q_OBJECT
@@ -107,6 +130,8 @@ private slots:
     void guideDialogTip();
     void exportMessageBoxWithTitle();
     void tenderToolButtonWithoutCaption();
+    void guideDialogClosedInTheHost_data();
+    void guideDialogClosedInTheHost();
 };
 
 void TestStandardBQPlugins::dispatch_data()
@@ -358,6 +383,42 @@ void TestStandardBQPlugins::tableSizes()
     QCOMPARE(plugin->logKeyTable().size(), logKeys);
     QCOMPARE(plugin->aliasTable().size(), aliases);
     QCOMPARE(plugin->functionKeyTable().size(), functionKeys);
+}
+
+void TestStandardBQPlugins::guideDialogClosedInTheHost_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("close button, box checked") << false << true;
+    QTest::newRow("escape, box unchecked") << true << false;
+}
+
+// The guide dialog closed in the test host: both ways log as its close button
+// and carry the state of its check box.
+void TestStandardBQPlugins::guideDialogClosedInTheHost()
+{
+    QFETCH(bool, escape);
+    QFETCH(bool, checked);
+
+    const QString url = J + "-TRVStandardBQNewGuideForm-QPushButton-关闭";
+    TestDialogSession session(QJsonObject{{url, QStringLiteral("UserLogCostType=guide")}}, J,
+                              QStringLiteral("StandardBQData"), functionData());
+    QVERIFY(session.isReady());
+    TRVStandardBQNewGuideForm dialog;
+    dialog.tip->setChecked(checked);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    if (escape)
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    else
+        QTest::mouseClick(dialog.close, Qt::LeftButton);
+    QTRY_VERIFY(!session.delivered(url).isEmpty());
+    QVERIFY(!dialog.isVisible());
+    const QJsonObject record = session.delivered(url);
+    QCOMPARE(record.value(QStringLiteral("NoTipNextTime")), QJsonValue(checked));
+    QCOMPARE(record.value(QStringLiteral("fnTrigger")).toString(),
+             escape ? QStringLiteral("KeyTrigger") : QStringLiteral("MouseTrigger"));
 }
 
 QTEST_MAIN(TestStandardBQPlugins)

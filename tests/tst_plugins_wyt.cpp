@@ -5,9 +5,14 @@
 
 #include "TRVBaseFunctionDataPlugin.h"
 #include "TRVFunctionDataPluginRegistry.h"
+#include "TRVCustomTitleDialog.h"
+#include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
+#include <QHBoxLayout>
 #include <QJsonDocument>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -70,6 +75,24 @@ QString compact(const QJsonObject &object)
 
 } // namespace
 
+// The contract product's project owner form; 确定 accepts its dialog.
+class WYTPrjOwnerForm : public QWidget
+{
+    Q_OBJECT
+public:
+    WYTPrjOwnerForm() : ok(new QPushButton(QStringLiteral("确定"), this))
+    {
+        auto *layout = new QHBoxLayout(this);
+        layout->addWidget(ok);
+        connect(ok, &QPushButton::clicked, this, [this] {
+            if (auto *dialog = qobject_cast<QDialog *>(window()))
+                dialog->accept();
+        });
+    }
+
+    QPushButton *ok;
+};
+
 class TestContractPlugins : public QObject
 {
     Q_OBJECT
@@ -79,6 +102,8 @@ private slots:
     void tableSizes();
     void dispatch_data();
     void dispatch();
+    void projectOwnerInTheHost_data();
+    void projectOwnerInTheHost();
 };
 
 void TestContractPlugins::dispatch_data()
@@ -304,6 +329,56 @@ void TestContractPlugins::tableSizes()
     QCOMPARE(plugin->logKeyTable().size(), logKeys);
     QCOMPARE(plugin->aliasTable().size(), aliases);
     QCOMPARE(plugin->functionKeyTable().size(), functionKeys);
+}
+
+void TestContractPlugins::projectOwnerInTheHost_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<QString>("expectedUrl");
+    QTest::newRow("confirmed") << false << "WYTUnifiedNavWorkSpaceFrame|doPrjOwner|accepted";
+    QTest::newRow("escape logs as cancel") << true << "WYTUnifiedNavWorkSpaceFrame|doPrjOwner|cancel";
+}
+
+// The project owner command opens its dialog modally; the dialog's step is
+// chained to the command and the chain ends in a symbolic location.
+void TestContractPlugins::projectOwnerInTheHost()
+{
+    QFETCH(bool, escape);
+    QFETCH(QString, expectedUrl);
+
+    const QJsonObject settings{
+        {QStringLiteral("WYTUnifiedNavWorkSpaceFrame|doPrjOwner|accepted"), QStringLiteral("UserLogCostType=ok")},
+        {QStringLiteral("WYTUnifiedNavWorkSpaceFrame|doPrjOwner|cancel"), QStringLiteral("UserLogCostType=cancel")},
+    };
+    TestDialogSession session(settings, QStringLiteral("WYTUnifiedNavWorkSpaceFrame|Master"),
+                              QStringLiteral("WYTPrjOwnerForm"), QJsonObject());
+    QVERIFY(session.isReady());
+
+    QPushButton command(QStringLiteral("工程归属"));
+    bool answered = false;
+    connect(&command, &QPushButton::clicked, this, [&] {
+        TRVCustomTitleDialog dialog;
+        auto *form = new WYTPrjOwnerForm;
+        dialog.setForm(form);
+        // Answered from inside the dialog's own event loop, as a user would.
+        QTimer::singleShot(0, &dialog, [&] {
+            if (escape)
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else
+                QTest::mouseClick(form->ok, Qt::LeftButton);
+            answered = true;
+        });
+        dialog.exec();
+    });
+    command.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&command));
+
+    QTest::mouseClick(&command, Qt::LeftButton);
+    QVERIFY(answered);
+    QTRY_VERIFY(!session.delivered(expectedUrl).isEmpty());
+    QCOMPARE(session.sink().calls.size(), 1);
+    QCOMPARE(session.delivered(expectedUrl).value(QStringLiteral("UserLogCostType")).toString(),
+             escape ? QStringLiteral("cancel") : QStringLiteral("ok"));
 }
 
 QTEST_MAIN(TestContractPlugins)
