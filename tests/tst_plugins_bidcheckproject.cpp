@@ -6,8 +6,12 @@
 #include "TRVFunctionDataPluginRegistry.h"
 
 #include "TestFunctionWindow.h"
+#include "TestRibbonDialogSession.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QJsonArray>
+#include <QPushButton>
 #include <QLoggingCategory>
 #include <QtTest>
 
@@ -57,6 +61,23 @@ QString keyMismatch(const QString &key)
 
 } // namespace
 
+// The host's electronic tender export form; 确定 exports and closes it.
+class TRVEBiddingExportForm : public QWidget
+{
+    Q_OBJECT
+public:
+    TRVEBiddingExportForm() : confirm(new QPushButton(QStringLiteral("确定"), this))
+    {
+        (new QHBoxLayout(this))->addWidget(confirm);
+        connect(confirm, &QPushButton::clicked, this, [this] {
+            if (auto *dialog = qobject_cast<QDialog *>(window()))
+                dialog->accept();
+        });
+    }
+
+    QPushButton *confirm;
+};
+
 class TestBidCheckProjectPlugins : public QObject
 {
     Q_OBJECT
@@ -66,6 +87,7 @@ private slots:
     void registryRows();
     void dispatch_data();
     void dispatch();
+    void tenderExportEndToEnd();
 };
 
 void TestBidCheckProjectPlugins::initTestCase()
@@ -326,6 +348,28 @@ void TestBidCheckProjectPlugins::dispatch()
     QCOMPARE(record.location, expectedLocation);
     QCOMPARE(record.rawLocation, location);
     QCOMPARE(record.data, expectedData);
+}
+
+// The export dialog opened from a ribbon menu of the bid's resource summary
+// and confirmed: only the dialog's own ending is left of the chain, and the
+// export options come with it.
+void TestBidCheckProjectPlugins::tenderExportEndToEnd()
+{
+    const QString url = QStringLiteral("%-TRVEBiddingExportForm-QPushButton-确定");
+    TestRibbonDialogSession session({{url, QStringLiteral("UserLogCostType=电子标")}},
+                                    QStringLiteral("BidSum|BidResSumGroupFrame|BidResSumModuleFrame|Master"));
+    QVERIFY(session.isReady());
+
+    auto *form = new TRVEBiddingExportForm;
+    QVERIFY(session.run(QStringLiteral("生成电子标书"), form, form->confirm,
+                        QStringLiteral("EBiddingExport"), dialogSettings()));
+
+    QCOMPARE(session.urls(), QStringList{url});
+    const QJsonObject record = session.delivered(url);
+    QCOMPARE(record.value(QStringLiteral("UserLogCostType")).toString(), QStringLiteral("电子标"));
+    QCOMPARE(record.value(QStringLiteral("CheckOption")), dialogSettings().value(QStringLiteral("CheckOption")));
+    QCOMPARE(record.value(QStringLiteral("CheckOwnerXmlAccordance")), QJsonValue(false));
+    QVERIFY(!record.contains(QStringLiteral("NotListed")));
 }
 
 QTEST_MAIN(TestBidCheckProjectPlugins)

@@ -7,8 +7,12 @@
 
 #include "TestFunctionWindow.h"
 #include "TestGrid.h"
+#include "TestRibbonDialogSession.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLoggingCategory>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -54,6 +58,23 @@ const QString overHighMenu = QStringLiteral("-Qtitan::RibbonBar-PMXBaseMenu-QAct
 
 } // namespace
 
+// The host's over-height efficiency form; 确定 applies it and closes it.
+class TRVOverHighForm : public QWidget
+{
+    Q_OBJECT
+public:
+    TRVOverHighForm() : confirm(new QPushButton(QStringLiteral("确定"), this))
+    {
+        (new QHBoxLayout(this))->addWidget(confirm);
+        connect(confirm, &QPushButton::clicked, this, [this] {
+            if (auto *dialog = qobject_cast<QDialog *>(window()))
+                dialog->accept();
+        });
+    }
+
+    QPushButton *confirm;
+};
+
 class TestBQSummaryViewPlugins : public QObject
 {
     Q_OBJECT
@@ -65,6 +86,7 @@ private slots:
     void dispatch();
     void overHighGrid_data();
     void overHighGrid();
+    void overHighConfirmedEndToEnd();
 };
 
 void TestBQSummaryViewPlugins::initTestCase()
@@ -276,6 +298,26 @@ void TestBQSummaryViewPlugins::overHighGrid()
 
     QCOMPARE(record.location, QStringLiteral("OverHigh") + overHighMenu + step);
     QCOMPARE(record.data, expectedData);
+}
+
+// The over-height command from the ribbon menu of the measure module,
+// confirmed in its dialog: delivered under the "OverHigh" location with the
+// dialog's setting.
+void TestBQSummaryViewPlugins::overHighConfirmedEndToEnd()
+{
+    const QString url = QStringLiteral("OverHigh") + overHighMenu + QStringLiteral("-QPushButton-确定");
+    TestRibbonDialogSession session({{url, QStringLiteral("UserLogCostType=超高降效")}}, measure);
+    QVERIFY(session.isReady());
+
+    auto *form = new TRVOverHighForm;
+    QVERIFY(session.run(QStringLiteral("记取超高降效"), form, form->confirm,
+                        QStringLiteral("TRVOverHighGridFrame"), dialogSettings()));
+
+    QCOMPARE(session.urls(), QStringList{url});
+    const QJsonObject record = session.delivered(url);
+    QCOMPARE(record.value(QStringLiteral("UserLogCostType")).toString(), QStringLiteral("超高降效"));
+    QCOMPARE(record.value(QStringLiteral("IncludeMeasureItem_OverHigh")), QJsonValue(true));
+    QVERIFY(!record.contains(QStringLiteral("NormItemLocation_OverHigh")));
 }
 
 QTEST_MAIN(TestBQSummaryViewPlugins)

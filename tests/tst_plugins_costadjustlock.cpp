@@ -4,8 +4,12 @@
 #include "TRVCostAdjustLockPlugins.h"
 #include "TRVFunctionDataPluginRegistry.h"
 
+#include "PMXButton.h"
 #include "TestFunctionWindow.h"
+#include "TestRibbonDialogSession.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QtTest>
 
@@ -53,6 +57,24 @@ const QStringList adjustKeys = {
 
 } // namespace
 
+// The host's unit-project form of the cost factor adjustment; its 调整
+// button applies the adjustment and closes the dialog.
+class TRVJobFactorAdjustCostForm : public QWidget
+{
+    Q_OBJECT
+public:
+    TRVJobFactorAdjustCostForm() : adjust(new PMXButton(QStringLiteral("调整"), this))
+    {
+        (new QHBoxLayout(this))->addWidget(adjust);
+        connect(adjust, &QPushButton::clicked, this, [this] {
+            if (auto *dialog = qobject_cast<QDialog *>(window()))
+                dialog->accept();
+        });
+    }
+
+    PMXButton *adjust;
+};
+
 class TestCostAdjustLockPlugins : public QObject
 {
     Q_OBJECT
@@ -62,6 +84,7 @@ private slots:
     void registryRows();
     void dispatch_data();
     void dispatch();
+    void factorAdjustmentEndToEnd();
 };
 
 void TestCostAdjustLockPlugins::initTestCase()
@@ -208,6 +231,29 @@ void TestCostAdjustLockPlugins::dispatch()
     QCOMPARE(record.location, expectedLocation);
     QCOMPARE(record.rawLocation, location);
     QCOMPARE(record.data, expectedData);
+}
+
+// The adjustment started from the ribbon menu of the bill module and applied
+// in the unit-project dialog: the dialog's own step is gone from the
+// delivered location and the adjustment's options come with it.
+void TestCostAdjustLockPlugins::factorAdjustmentEndToEnd()
+{
+    const QString url = QStringLiteral("%-Qtitan::RibbonBar-PMXBaseMenu-QAction-造价系数调整-PMXButton-调整");
+    TestRibbonDialogSession session({{url, QStringLiteral("UserLogCostType=造价系数调整")}},
+                                    QStringLiteral("Job|BQGroupFrame|BQModuleFrame|Master"));
+    QVERIFY(session.isReady());
+
+    auto *form = new TRVJobFactorAdjustCostForm;
+    QVERIFY(session.run(QStringLiteral("造价系数调整"), form, form->adjust,
+                        QStringLiteral("FactorAdjustCostForm"), dialogOptions()));
+
+    QCOMPARE(session.urls(), QStringList{url});
+    const QJsonObject record = session.delivered(url);
+    QCOMPARE(record.value(QStringLiteral("UserLogCostType")).toString(), QStringLiteral("造价系数调整"));
+    const QJsonObject options = dialogOptions();
+    for (const QString &key : adjustKeys)
+        QCOMPARE(record.value(key), options.value(key));
+    QVERIFY(!record.contains(QStringLiteral("ResClassify")));
 }
 
 QTEST_MAIN(TestCostAdjustLockPlugins)

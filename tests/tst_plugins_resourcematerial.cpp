@@ -5,8 +5,10 @@
 #include "TRVFunctionDataPluginRegistry.h"
 #include "TRVResourceMaterialPlugins.h"
 
+#include "TRVResBatchConvForm.h"
 #include "TestFunctionWindow.h"
 #include "TestGrid.h"
+#include "TestRibbonDialogSession.h"
 
 #include <QLoggingCategory>
 #include <QtTest>
@@ -108,6 +110,7 @@ private slots:
     void conversionGrid();
     void finderLogData_data();
     void finderLogData();
+    void batchConversionConfirmedEndToEnd();
 };
 
 void TestResourceMaterialPlugins::initTestCase()
@@ -356,6 +359,31 @@ void TestResourceMaterialPlugins::finderLogData()
     TRVFunctionDataPluginRegistry::instance().dispatchLogData(&function, location, json);
 
     QCOMPARE(json, withSettings(assembled, copiedKeys));
+}
+
+// The road of one action: the ribbon menu item 批量换算 in the bill module
+// opens the batch conversion dialog, whose 确定 is clicked; the capture engine
+// records the click under the chain of both steps and the plugins turn it
+// into the generalised location with the dialog's settings.
+void TestResourceMaterialPlugins::batchConversionConfirmedEndToEnd()
+{
+    const QString url = QStringLiteral("%") + conversionMenu + QStringLiteral("-QPushButton-确定");
+    TestRibbonDialogSession session({{url, QStringLiteral("UserLogCostType=批量换算")}}, bq);
+    QVERIFY(session.isReady());
+
+    auto *form = new TRVResBatchConvForm;
+    QVERIFY(session.run(QStringLiteral("批量换算"), form, form->okButton(),
+                        QStringLiteral("TRVResBatchConvForm"), dialogSettings()));
+
+    QCOMPARE(session.urls(), QStringList{url});
+    const QJsonObject record = session.delivered(url);
+    QCOMPARE(record.value(QStringLiteral("fnTrigger")).toString(), QStringLiteral("MouseTrigger"));
+    QCOMPARE(record.value(QStringLiteral("UserLogCostType")).toString(), QStringLiteral("批量换算"));
+    const QJsonObject settings = dialogSettings();
+    for (const QString &key : conversionKeys)
+        QCOMPARE(record.value(key), settings.value(key));
+    // The advanced step's settings belong to another pattern.
+    QVERIFY(!record.contains(QStringLiteral("FirstSupplyInclude")));
 }
 
 QTEST_MAIN(TestResourceMaterialPlugins)
