@@ -7,6 +7,8 @@
 TRVCustomTitleDialog::TRVCustomTitleDialog(const QString &title, QWidget *parent)
     : QDialog(parent), m_titleBar(new TRVCustomTitleBar(title, this))
 {
+    // The host draws its own title bar instead of the window system's.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
