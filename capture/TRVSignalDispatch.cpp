@@ -143,7 +143,8 @@ bool helperStillListed(TRVUserLogBaseControlHelper *helper)
 
 // Pops the top frame and runs its helper's after step. ended is false for a
 // frame whose end never came: Qt skips the end callback when the slots
-// destroyed the sender, so the sender is not passed on.
+// destroyed the sender. Its emission is over by then, so neither the sender
+// nor the arguments are passed on.
 void closeTopFrame(QObject *sender, bool ended)
 {
     Frame &frame = frames[--frameDepth];
@@ -156,7 +157,7 @@ void closeTopFrame(QObject *sender, bool ended)
     // Copies: the after step may emit, and its frames reuse this slot.
     const QMetaObject *metaObject = frame.metaObject;
     const int localIndex = frame.localIndex;
-    void **argv = frame.argv;
+    void **argv = ended ? frame.argv : nullptr;
     bool recorded = frame.recorded;
     helper->afterSignal(ended ? sender : nullptr, metaObject, localIndex, argv, &recorded);
 }

@@ -51,7 +51,9 @@ public:
     virtual void beforeSignal(QObject *sender, const QMetaObject *metaObject, int index,
                               void **argv, bool *recorded);
     // After the slots have returned. The sender may have been destroyed by
-    // the slots: compare it, never dereference it.
+    // the slots: compare it, never dereference it. When the slots destroyed
+    // it, this runs at the next emission seen at the same depth (or when an
+    // enclosing emission ends), with a null sender and null argv.
     virtual void afterSignal(QObject *sender, const QMetaObject *metaObject, int index,
                              void **argv, bool *recorded);
     // Whether the input on trigger caused the signal of sender. Base: same object.
