@@ -22,6 +22,14 @@ void printLine(FILE *stream, const QString &line)
     std::fflush(stream);
 }
 
+// Harmless notes of a headless run: the offscreen platform cannot raise or
+// resize windows on request, and a root session has no runtime directory.
+bool isPlatformNoise(const QString &message)
+{
+    return message.startsWith(QLatin1String("This plugin does not support"))
+        || message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"));
+}
+
 } // namespace
 
 DemoRecordLog::DemoRecordLog() = default;
@@ -65,7 +73,7 @@ void DemoRecordLog::handleMessage(QtMsgType type, const QMessageLogContext &cont
     const bool libraryChatter = context.category
         && qstrncmp(context.category, "userlog.", 8) == 0
         && qstrcmp(context.category, "userlog.error") != 0;
-    if (self && libraryChatter && !self->m_verbose)
+    if (self && !self->m_verbose && (libraryChatter || isPlatformNoise(message)))
         return;
     if (s_previousHandler)
         s_previousHandler(type, context, message);

@@ -45,6 +45,12 @@ QPoint clickPoint(QCheckBox *box)
     return box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center();
 }
 
+bool focusIsIn(const QWidget *window)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && focus->window() == window;
+}
+
 bool noModal()
 {
     return QApplication::activeModalWidget() == nullptr;
@@ -146,7 +152,8 @@ void DemoSession::buildSteps()
 
     addStep(QStringLiteral("check box: tick 显示子目"), mainReady,
             [w] { DemoInput::mouseClick(w->showItemsBox(), clickPoint(w->showItemsBox())); });
-    addStep(QStringLiteral("keyboard: Tab to 计价方式"), mainReady,
+    addStep(QStringLiteral("keyboard: Tab to 计价方式"),
+            [w, mainReady] { return mainReady() && QApplication::focusWidget() == w->showItemsBox(); },
             [] { DemoInput::keyClick(Qt::Key_Tab); });
     addStep(QStringLiteral("combo box: Down selects 定额计价"),
             [w] { return QApplication::focusWidget() == w->pricingCombo(); },
@@ -181,8 +188,9 @@ void DemoSession::buildSteps()
             [w] { DemoInput::mouseClick(w->importPriceButton()); });
     addStep(QStringLiteral("file dialog: type the file name and Return"),
             [] {
+                // Keys go where the focus is: wait until the dialog has it.
                 auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-                return dialog && dialog->isVisible() && QApplication::focusWidget();
+                return dialog && dialog->isVisible() && focusIsIn(dialog);
             },
             [this] {
                 DemoInput::typeText(m_priceFile);
@@ -192,7 +200,10 @@ void DemoSession::buildSteps()
     addStep(QStringLiteral("button: click 工程选项 (a decorated dialog opens)"), mainReady,
             [w] { DemoInput::mouseClick(w->optionsButton()); });
     addStep(QStringLiteral("dialog: press Escape"),
-            [] { return modalForm<TRVProjectOptionForm>() != nullptr; },
+            [] {
+                return modalForm<TRVProjectOptionForm>() != nullptr
+                    && focusIsIn(QApplication::activeModalWidget());
+            },
             [] { DemoInput::keyClick(Qt::Key_Escape); });
 
     addStep(QStringLiteral("window: close the main window"), mainReady,

@@ -66,6 +66,11 @@ int countLocalRecords(const QString &path)
 int main(int argc, char *argv[])
 {
     const bool interactive = hasArgument(argc, argv, "--interactive");
+    // Installed before the application object so that its start-up
+    // messages pass the same filter.
+    DemoRecordLog records;
+    records.setVerbose(hasArgument(argc, argv, "--verbose"));
+    records.installMessageHandler();
     // Headless unless a person is meant to watch.
     if (!interactive && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -99,8 +104,6 @@ int main(int argc, char *argv[])
                       QStringLiteral("40")});
     parser.process(app);
 
-    DemoRecordLog records;
-    records.setVerbose(parser.isSet(QStringLiteral("verbose")));
     if (parser.isSet(QStringLiteral("records"))
         && !records.setRecordsFile(parser.value(QStringLiteral("records")))) {
         print(QStringLiteral("userlog-demo: cannot write %1").arg(parser.value(QStringLiteral("records"))));
@@ -109,7 +112,6 @@ int main(int argc, char *argv[])
     // The per-delivery line is how the demo counts captured actions, so it
     // must not be filtered away by the environment's logging rules.
     QLoggingCategory::setFilterRules(QStringLiteral("userlog.delivery.debug=true"));
-    records.installMessageHandler();
 
     DemoUserLogLibrary library;
     const QStringList candidates = parser.isSet(QStringLiteral("library"))
