@@ -177,12 +177,11 @@ QString TRVControlLocator::labelFor(QLayout *layout, QObject *widget)
 QString TRVControlLocator::stepLocation(const QString &framePath, const QString &container,
                                         const QString &widgetClass, const QString &caption)
 {
-    // One single-argument substitution per field, in field order.
+    // All four fields in one substitution pass: a field that itself holds a
+    // "%2"-like marker (a caption or a host frame path) must not swallow the
+    // fields after it, as chained single-argument substitutions would.
     return QStringLiteral("%1-%2-%3-%4")
-        .arg(framePath)
-        .arg(container)
-        .arg(widgetClass)
-        .arg(caption)
+        .arg(framePath, container, widgetClass, caption)
         .trimmed();
 }
 

@@ -201,6 +201,8 @@ void tst_CaptureLocation::stepLocation_data()
     QTest::newRow("empty caption") << "Job" << "" << "Job-TRVTestSettingsForm-QPushButton-";
     QTest::newRow("white space trimmed at the ends") << "none" << "OK  " << "-TRVTestSettingsForm-QPushButton-OK";
     QTest::newRow("caption with dashes") << "F" << "QAction-a-b" << "F-TRVTestSettingsForm-QPushButton-QAction-a-b";
+    QTest::newRow("markers inside fields stay text")
+        << "Job|%2|Master" << "100%1" << "Job|%2|Master-TRVTestSettingsForm-QPushButton-100%1";
 }
 
 void tst_CaptureLocation::stepLocation()
