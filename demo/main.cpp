@@ -31,6 +31,15 @@ void print(const QString &line)
     std::fflush(stdout);
 }
 
+// The example settings of the source tree, or of an installed copy.
+QString defaultSettings()
+{
+    const QString source = QStringLiteral(USERLOG_EXAMPLE_SETTINGS);
+    const QString installed = QCoreApplication::applicationDirPath()
+        + QStringLiteral("/../share/TRVUserActionLog/settings.json");
+    return QFileInfo::exists(source) || !QFileInfo::exists(installed) ? source : installed;
+}
+
 bool hasArgument(int argc, char *argv[], const char *name)
 {
     for (int i = 1; i < argc; ++i) {
@@ -86,7 +95,7 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("interactive"),
                       QStringLiteral("Show the window on the display; no scripted session.")});
     parser.addOption({QStringLiteral("settings"), QStringLiteral("The settings file."),
-                      QStringLiteral("file"), QStringLiteral(USERLOG_EXAMPLE_SETTINGS)});
+                      QStringLiteral("file"), defaultSettings()});
     parser.addOption({QStringLiteral("library"),
                       QStringLiteral("The library to load (default: next to the program, "
                                      "then the build tree)."),

@@ -7,7 +7,9 @@ set -eu
 
 source_dir=$1
 build_dir=$2
-program=/usr/lib/x86_64-linux-gnu/qt5/examples/widgets/dialogs/extension/extension
+examples=$(qmake -query QT_INSTALL_EXAMPLES 2>/dev/null || true)
+[ -d "$examples" ] || examples=/usr/lib/x86_64-linux-gnu/qt5/examples
+program=$examples/widgets/dialogs/extension/extension
 work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
