@@ -75,9 +75,12 @@ private slots:
     void comboCaptionAndState();
     void comboFirstInItsLayout();
     void tabSwitchByMouse();
+    void tabSwitchByKey();
     void sliderValue();
     void spinBoxEditGivesOneRecord();
     void doubleSpinBoxNamesItsInnerLineEdit();
+    void captionWithoutParentWidget_data();
+    void captionWithoutParentWidget();
 };
 
 void tst_HelpersWidgets::buttonClick_data()
@@ -148,6 +151,14 @@ void tst_HelpersWidgets::buttonKeysAndShortcut()
     QCOMPARE(session.urls(), QStringList{url});
     QCOMPARE(session.record(url).value(QStringLiteral("fnTrigger")).toString(),
              QStringLiteral("ShortcutTrigger"));
+
+    // End does not click a button, but its release is a key trigger: a click
+    // that the host's code makes right after it is recorded as keyed.
+    QTest::keyClick(button, Qt::Key_End);
+    QCOMPARE(clicks, 2);
+    button->click();
+    QCOMPARE(session.urls(), (QStringList{url, url}));
+    QCOMPARE(session.sink.calls.at(1).json().value(QStringLiteral("fnTrigger")).toString(), kKey);
 }
 
 void tst_HelpersWidgets::editNeedsKeyRelease_data()
@@ -254,6 +265,30 @@ void tst_HelpersWidgets::tabSwitchByMouse()
     QVERIFY(!record.contains(QStringLiteral("fnControlState")));
 }
 
+void tst_HelpersWidgets::tabSwitchByKey()
+{
+    HelperTestSession session({QStringLiteral("Test|Frame--QTabBar-定额"),
+                               QStringLiteral("Test|Frame--QTabBar-人材机")});
+    Form form;
+    auto *tabs = form.addRow(QString(), new QTabBar);
+    for (const QString &text : {QStringLiteral("清单"), QStringLiteral("定额"), QStringLiteral("人材机")})
+        tabs->addTab(text);
+    QVERIFY(form.show());
+    tabs->setFocus();
+
+    // Keys switch tabs on the press. The first switch has no trigger before
+    // it; the release that follows it is the trigger of the second switch.
+    QTest::keyClick(tabs, Qt::Key_Right);
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(session.emittedUrls(), QStringList());
+    QTest::keyClick(tabs, Qt::Key_Right);
+    QCOMPARE(tabs->currentIndex(), 2);
+
+    const QString url = QStringLiteral("Test|Frame--QTabBar-人材机");
+    QCOMPARE(session.emittedUrls(), QStringList{url});
+    QCOMPARE(session.record(url).value(QStringLiteral("fnTrigger")).toString(), kKey);
+}
+
 void tst_HelpersWidgets::sliderValue()
 {
     const QString url = QStringLiteral("Test|Frame--QSlider-比例");
@@ -312,6 +347,59 @@ void tst_HelpersWidgets::doubleSpinBoxNamesItsInnerLineEdit()
 
     QCOMPARE(session.urls(), QStringList{url});
     QCOMPARE(session.record(url).value(QStringLiteral("fnTrigger")).toString(), kMouse);
+}
+
+void tst_HelpersWidgets::captionWithoutParentWidget_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("url");
+
+    QTest::newRow("combo box: its current text") << "combo" << "Test|Frame--QComboBox-清单";
+    QTest::newRow("slider") << "slider" << "Test|Frame--QSlider-Slider";
+    QTest::newRow("line edit") << "line" << "Test|Frame--QLineEdit-EidtWidget";
+    QTest::newRow("spin box") << "spin" << "Test|Frame--QSpinBox-EidtWidget";
+}
+
+void tst_HelpersWidgets::captionWithoutParentWidget()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, url);
+
+    HelperTestSession session({url});
+    Form form;
+    QVERIFY(form.show());
+    // A control that is a window of its own has no parent widget to look
+    // for a label in.
+    QScopedPointer<QWidget> control;
+    if (kind == QLatin1String("combo")) {
+        auto *combo = new QComboBox;
+        combo->addItems({QStringLiteral("定额"), QStringLiteral("人材机"), QStringLiteral("清单")});
+        control.reset(combo);
+    } else if (kind == QLatin1String("slider")) {
+        control.reset(new QSlider(Qt::Horizontal));
+    } else if (kind == QLatin1String("line")) {
+        control.reset(new QLineEdit);
+    } else {
+        control.reset(new QSpinBox);
+    }
+    control->resize(200, 30);
+    control->show();
+    QVERIFY(QTest::qWaitForWindowExposed(control.data()));
+
+    if (kind == QLatin1String("slider")) {
+        QTest::mouseClick(control.data(), Qt::LeftButton, {},
+                          QPoint(control->width() - 5, control->height() / 2));
+    } else if (kind == QLatin1String("spin")) {
+        QTest::keyClick(control.data(), Qt::Key_5);
+        QTest::keyClick(control.data(), Qt::Key_Return);
+    } else {
+        // The first change comes before any trigger; the second is recorded.
+        const Qt::Key key = kind == QLatin1String("combo") ? Qt::Key_Down : Qt::Key_A;
+        QTest::keyClick(control.data(), key);
+        QTest::keyClick(control.data(), key);
+    }
+
+    QCOMPARE(session.urls(), QStringList{url});
 }
 
 QTEST_MAIN(tst_HelpersWidgets)
