@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -87,12 +88,15 @@ class tst_HelpersDialogs : public QObject
 private slots:
     void dialogAcceptedByItsButton();
     void dialogAcceptedByCodeAfterOutsideClick();
+    void dialogAcceptedAfterAKeyInside_data();
+    void dialogAcceptedAfterAKeyInside();
     void fileDialogAcceptedWithFile();
     void fileDialogAcceptedWithoutSelection();
     void fileDialogShownTwiceGivesOneRecord();
     void colorDialogAcceptedOnRed();
     void colorDialogRejectedWithEscape();
     void escapeInDecoratedDialog();
+    void escapeInDecoratedDialogWithoutCloseButton();
     void escapeThenClickBeforeHide_data();
     void escapeThenClickBeforeHide();
     void closingTopLevelWindow();
@@ -137,6 +141,42 @@ void tst_HelpersDialogs::dialogAcceptedByCodeAfterOutsideClick()
 
     // The last input was outside the dialog: only the click is an action.
     QCOMPARE(session.emittedUrls(), QStringList{outside});
+}
+
+void tst_HelpersDialogs::dialogAcceptedAfterAKeyInside_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("records");
+
+    QTest::newRow("End") << int(Qt::Key_End) << 1;
+    QTest::newRow("Home") << int(Qt::Key_Home) << 0;
+    QTest::newRow("Return") << int(Qt::Key_Return) << 0;
+}
+
+void tst_HelpersDialogs::dialogAcceptedAfterAKeyInside()
+{
+    QFETCH(int, key);
+    QFETCH(int, records);
+
+    // The line edit ignores the release, which travels up to the dialog: the
+    // dialog itself is the last object that received it.
+    const QString url = QStringLiteral("Test|Frame--QDialog-accepted");
+    HelperTestSession session({url});
+    Desk desk;
+    QVERIFY(desk.ready());
+    QDialog dialog(&desk.window);
+    auto *edit = new QLineEdit(&dialog);
+    dialog.resize(200, 100);
+    QVERIFY(showAndWait(&dialog));
+
+    // Of the key releases, only End's is a trigger of the dialog helper.
+    QTest::keyClick(edit, Qt::Key(key));
+    dialog.accept();
+
+    QCOMPARE(session.emittedUrls().count(url), records);
+    if (records > 0)
+        QCOMPARE(session.record(url).value(QStringLiteral("fnTrigger")).toString(),
+                 QStringLiteral("KeyTrigger"));
 }
 
 void tst_HelpersDialogs::fileDialogAcceptedWithFile()
@@ -281,6 +321,24 @@ void tst_HelpersDialogs::escapeInDecoratedDialog()
     const QJsonObject record = session.record(url);
     QCOMPARE(record.value(QStringLiteral("fnTrigger")).toString(), QStringLiteral("KeyTrigger"));
     QCOMPARE(record.value(QStringLiteral("actionName")).toString(), QStringLiteral("DialogEscClose"));
+}
+
+void tst_HelpersDialogs::escapeInDecoratedDialogWithoutCloseButton()
+{
+    // No close button to stand for it: the dialog itself is reported.
+    const QString url = QStringLiteral("Test|Frame--TRVCustomTitleDialog-DialogEscClose");
+    HelperTestSession session({url});
+    Desk desk;
+    QVERIFY(desk.ready());
+    TRVCustomTitleDialog dialog(&desk.window);
+    dialog.setForm(new TRVTestNoteForm);
+    delete dialog.titleBar()->closeButton();
+    QVERIFY(showAndWait(&dialog));
+
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(session.urls(), QStringList{url});
 }
 
 void tst_HelpersDialogs::escapeThenClickBeforeHide_data()
