@@ -40,8 +40,11 @@ void TRVUserLogDataManager::setTrigger(QObject *control, const QString &kind)
         disconnect(m_trigger.data(), SIGNAL(destroyed(QObject*)),
                    this, SLOT(doClearTriggerControl(QObject*)));
     m_trigger = control;
+    // A consumed trigger keeps its connection (it also guards the record made
+    // from it), so a control that triggers again must not be connected twice.
     if (control)
-        connect(control, SIGNAL(destroyed(QObject*)), this, SLOT(doClearTriggerControl(QObject*)));
+        connect(control, SIGNAL(destroyed(QObject*)), this, SLOT(doClearTriggerControl(QObject*)),
+                Qt::UniqueConnection);
     m_triggerKind = kind;
     m_triggerTime = QDateTime::currentDateTime();
 }

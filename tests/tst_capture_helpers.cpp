@@ -24,6 +24,7 @@ private slots:
     void triggerIsConsumedByTheFirstClaimedSignal_data();
     void triggerIsConsumedByTheFirstClaimedSignal();
     void destroyedTriggerIsForgotten();
+    void repeatedTriggerConnectsOnce();
     void outerWidgetDestroyedInsideInnerAction();
     void modalWindowEndsTheRunningAction_data();
     void modalWindowEndsTheRunningAction();
@@ -166,6 +167,28 @@ void tst_CaptureHelpers::destroyedTriggerIsForgotten()
     QCOMPARE(m_helper->logged.size(), 1);
     QCOMPARE(m_helper->logged.first().data.value(QStringLiteral("fnTrigger")).toString(),
              QStringLiteral("KeyTrigger"));
+}
+
+// A control used as trigger click after click keeps one destroyed()
+// connection per data manager, however often it triggers.
+void tst_CaptureHelpers::repeatedTriggerConnectsOnce()
+{
+    struct CountingEmitter : CaptureEmitter
+    {
+        using CaptureEmitter::CaptureEmitter;
+        using QObject::receivers;
+    };
+    auto *a = new CountingEmitter(QStringLiteral("a"), m_form);
+    m_helper->addWatchedWidget(a);
+    const int before = a->receivers(SIGNAL(destroyed(QObject*)));
+
+    for (int click = 0; click < 20; ++click) {
+        m_helper->setTrigger(a, QStringLiteral("MouseTrigger"));
+        emit a->fired(click);
+    }
+
+    QCOMPARE(m_helper->logged.size(), 20);
+    QCOMPARE(a->receivers(SIGNAL(destroyed(QObject*))) - before, m_helper->dataManagers().size());
 }
 
 void tst_CaptureHelpers::outerWidgetDestroyedInsideInnerAction()
