@@ -143,6 +143,7 @@ TRVFunctionDataPluginRegistry::TRVFunctionDataPluginRegistry()
         }
         m_plugins.insert(key, row.create());
     }
+    m_emptyContainerPlugin = plugin(QStringLiteral("ObjectFunctionNameIsNULL"));
 }
 
 TRVFunctionDataPluginRegistry::~TRVFunctionDataPluginRegistry()
@@ -184,9 +185,8 @@ void TRVFunctionDataPluginRegistry::dispatch(ITRVUserLogFunction *function, TRVU
                                    : record.location.mid(firstDash + 1, secondDash - firstDash - 1);
         if (TRVBaseFunctionDataPlugin *containerPlugin = plugin(container)) {
             run(containerPlugin, record);
-        } else if (container.isEmpty()) {
-            if (TRVBaseFunctionDataPlugin *fallback = plugin(QStringLiteral("ObjectFunctionNameIsNULL")))
-                run(fallback, record);
+        } else if (container.isEmpty() && m_emptyContainerPlugin) {
+            run(m_emptyContainerPlugin, record);
         }
     }
 

@@ -37,4 +37,6 @@ private:
 
     QHash<QString, TRVBaseFunctionDataPlugin *> m_plugins;
     QStringList m_keys;
+    // Resolved once so that an empty container field costs no extra lookup.
+    TRVBaseFunctionDataPlugin *m_emptyContainerPlugin = nullptr;
 };
