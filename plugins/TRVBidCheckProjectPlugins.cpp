@@ -11,18 +11,13 @@ struct FunctionKeyRow
     QStringList keys;
 };
 
-// The frame path is the text before the first "-". A location without any
-// "-" is nothing but a frame path; turning it into a bare "%" would lose it,
-// so it stays as it is.
+// The frame path is the text before the first "-"; it becomes "%", also
+// when it already is one. A location without any "-" is all frame path and
+// becomes "%", as in the other plugins that drop the frame path this way.
 void replaceFramePath(QString &location)
 {
     const int dash = location.indexOf(QLatin1Char('-'));
-    if (dash < 0) {
-        TRVUserLogLogging::error(
-            QStringLiteral("location without \"-\" keeps its frame path: %1").arg(location));
-        return;
-    }
-    location = QStringLiteral("%") + location.mid(dash);
+    location = dash < 0 ? QStringLiteral("%") : QStringLiteral("%") + location.mid(dash);
 }
 
 bool containsAny(const QString &location, const QStringList &markers)
@@ -127,19 +122,15 @@ void TRVBidProjectInfoFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
     QString &location = record.location;
     const bool collapsed = location.contains(QStringLiteral(
         "TRVBidProjectInfoGroupFrame|EditPrefaceModuleFrame--PMXBaseMenu-QAction-MacrosName"));
-    const bool macroCaption = location.endsWith(QLatin1Char('}'));
-    if (!collapsed && !macroCaption)
+    if (!collapsed && !location.endsWith(QLatin1Char('}')))
         return;
 
-    // The frame-path head (the first "|" field) becomes "%".
+    // The frame-path head (the first "|" field) becomes "%"; a location
+    // without "|" is all head.
     const int bar = location.indexOf(QLatin1Char('|'));
-    if (bar >= 0)
-        location = QStringLiteral("%") + location.mid(bar);
-    else
-        TRVUserLogLogging::error(
-            QStringLiteral("macro location without \"|\" keeps its head: %1").arg(location));
+    location = bar < 0 ? QStringLiteral("%") : QStringLiteral("%") + location.mid(bar);
 
-    if (macroCaption) {
+    if (location.endsWith(QLatin1Char('}'))) {
         const int brace = location.indexOf(QLatin1Char('{'));
         if (brace >= 0)
             location = location.left(brace) + QStringLiteral("MacrosName");

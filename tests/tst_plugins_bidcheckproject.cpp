@@ -2,6 +2,7 @@
 // the "Job" head, the container plugins and the fallback run as they do for a
 // real record.
 
+#include "PluginMessageCapture.h"
 #include "TRVBidCheckProjectPlugins.h"
 #include "TRVFunctionDataPluginRegistry.h"
 
@@ -226,11 +227,11 @@ void TestBidCheckProjectPlugins::dispatch_data()
         << QStringLiteral("Job|JobProjectInfoGroupFrame|EditPrefaceModuleFrame--PMXBaseMenu-QAction-{工程名称}")
         << QStringLiteral("Job|JobProjectInfoGroupFrame|EditPrefaceModuleFrame--PMXBaseMenu-QAction-MacrosName")
         << triggerData << QStringList();
+    // Without "|" the whole location is the head that becomes "%"; nothing
+    // is left that ends with "}".
     QTest::newRow("macro caption without frame path")
         << projectInfo << settings << QStringLiteral("-TRVPrefaceForm-QAction-{项目名称}")
-        << QStringLiteral("-TRVPrefaceForm-QAction-MacrosName") << triggerData
-        << QStringList{QStringLiteral("TRVUserLogError:macro location without \"|\" keeps its head: "
-                                      "-TRVPrefaceForm-QAction-{项目名称}")};
+        << QStringLiteral("%") << triggerData << QStringList();
     QTest::newRow("closing brace without opening one")
         << projectInfo << settings << QStringLiteral("BidSum|TRVBidProjectInfoGroupFrame|X-Y-QAction-名称}")
         << QStringLiteral("%|TRVBidProjectInfoGroupFrame|X-Y-QAction-名称}") << triggerData
@@ -321,9 +322,9 @@ void TestBidCheckProjectPlugins::dispatch_data()
         << history << withoutFileCount << bq + historyForm + QStringLiteral("-QToolButton-m_pQueryMaximize")
         << QStringLiteral("%") + historyForm + QStringLiteral("-QToolButton-m_pQueryMaximize")
         << emptyFileCount << QStringList{keyMismatch(QStringLiteral("History_FileCount"))};
+    // A location without "-" is all frame path.
     QTest::newRow("history, location without any field")
-        << history << settings << QStringLiteral("找回历史工程") << QStringLiteral("找回历史工程") << triggerData
-        << QStringList{QStringLiteral("TRVUserLogError:location without \"-\" keeps its frame path: 找回历史工程")};
+        << history << settings << QStringLiteral("找回历史工程") << QStringLiteral("%") << triggerData << QStringList();
 }
 
 void TestBidCheckProjectPlugins::dispatch()
@@ -335,15 +336,16 @@ void TestBidCheckProjectPlugins::dispatch()
     QFETCH(QJsonObject, expectedData);
     QFETCH(QStringList, expectedErrors);
 
-    for (const QString &error : expectedErrors)
-        QTest::ignoreMessage(QtDebugMsg, error.toUtf8().constData());
-
     TestFunctionWindow function(functionName, functionData);
     TRVUserLogRecord record;
     record.location = location;
     record.rawLocation = location;
     record.data = triggerData;
-    TRVFunctionDataPluginRegistry::instance().dispatch(&function, record);
+    {
+        PluginMessageCapture errors;
+        TRVFunctionDataPluginRegistry::instance().dispatch(&function, record);
+        QCOMPARE(errors.lines(), expectedErrors);
+    }
 
     QCOMPARE(record.location, expectedLocation);
     QCOMPARE(record.rawLocation, location);
