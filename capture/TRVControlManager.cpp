@@ -213,14 +213,20 @@ void TRVControlManager::doFunctionCurWid(QObject *obj)
     m_functionObject = nullptr;
 }
 
+// Both casts are made again at every use. A host window that is being
+// destroyed keeps its QObject (and the guard) alive through ~QWidget, which
+// still hides the window and moves the focus, so editors emit signals; by
+// then the window's interface part is gone and calling it would be a call
+// into a destroyed object. Its dynamic type is QWidget at that point, so the
+// cast answers null.
 ITRVUserActionCurWid *TRVControlManager::currentWorkWindow() const
 {
-    return m_curWidObject ? m_curWid : nullptr;
+    return m_curWidObject ? dynamic_cast<ITRVUserActionCurWid *>(m_curWidObject.data()) : nullptr;
 }
 
 ITRVUserLogFunction *TRVControlManager::functionObject() const
 {
-    return m_functionObject ? m_function : nullptr;
+    return m_functionObject ? dynamic_cast<ITRVUserLogFunction *>(m_functionObject.data()) : nullptr;
 }
 
 QJsonObject TRVControlManager::currentWindowData() const
