@@ -380,10 +380,25 @@ void TRVUserActionLog::recordBuilt(const QString &url, const QJsonObject &record
     if (m_localLogFile.isEmpty() || !QFile::exists(m_localLogFile))
         return;
     const QString text = QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Indented));
+    QByteArray bytes;
+    {
+        // Encoded as a text stream on the file would (system locale), but as
+        // one block, so that a short write can be told and undone.
+        QTextStream encoder(&bytes, QIODevice::WriteOnly);
+        encoder << text << QLatin1Char('\n');
+    }
     QFile file(m_localLogFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    // Unbuffered: after a failed write nothing is kept back to be written later.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text
+                   | QIODevice::Unbuffered))
         return;
-    QTextStream stream(&file);
-    stream << text << QLatin1Char('\n');
-    stream.flush();
+    const qint64 sizeBefore = file.size();
+    if (file.write(bytes) == bytes.size())
+        return;
+    // A full disk takes part of a record: cut it off again, so that the
+    // records already in the file stay readable.
+    TRVUserLogLogging::error(QStringLiteral("cannot write the local log file %1: %2")
+                                 .arg(m_localLogFile, file.errorString()));
+    if (!file.isSequential() && !file.resize(sizeBefore))
+        TRVUserLogLogging::error(QStringLiteral("part of a record is left in %1").arg(m_localLogFile));
 }
