@@ -169,8 +169,9 @@ void ServiceLifecycleTest::windowDataEntersTheRecord()
     window.show();
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&window, &activate);
-    if (service.controlManager()->currentWindowData().isEmpty())
-        QSKIP("the control manager does not track work windows in this build");
+    // The activation made it the current work window and cached its data.
+    QCOMPARE(service.controlManager()->currentWindowData().value(QStringLiteral("win")),
+             QJsonValue(QStringLiteral("window")));
 
     service.setUserInfo(QStringLiteral("li.ming"), QStringLiteral("7"), QStringLiteral("k"));
     const QDateTime now = QDateTime::currentDateTime();
