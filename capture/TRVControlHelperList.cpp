@@ -54,9 +54,9 @@ QList<TRVUserLogBaseControlHelper *> &helperList()
     return list;
 }
 
-quint64 claimGeneration = 0;
-
 } // namespace
+
+quint64 TRVControlHelperList::s_generation = 0;
 
 const QList<TRVUserLogBaseControlHelper *> &TRVControlHelperList::helpers()
 {
@@ -90,12 +90,7 @@ QList<TRVUserLogBaseControlHelper *> TRVControlHelperList::createFixedHelpers(TR
     return created;
 }
 
-quint64 TRVControlHelperList::generation()
-{
-    return claimGeneration;
-}
-
 void TRVControlHelperList::claimsChanged()
 {
-    ++claimGeneration;
+    ++s_generation;
 }

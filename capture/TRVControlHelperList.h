@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 
 class TRVControlManager;
 class TRVUserLogBaseControlHelper;
@@ -20,7 +21,11 @@ public:
     static QList<TRVUserLogBaseControlHelper *> createFixedHelpers(TRVControlManager *manager);
 
     // Changes whenever the list or a helper's claimed signals change, so the
-    // signal hook knows when to rebuild its claim table.
-    static quint64 generation();
+    // signal hook knows when to rebuild its claim table. Read on every
+    // emission, hence inline.
+    static quint64 generation() { return s_generation; }
     static void claimsChanged();
+
+private:
+    static quint64 s_generation;
 };

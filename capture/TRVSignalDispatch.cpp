@@ -5,9 +5,12 @@
 #include "TRVUserLogBaseControlHelper.h"
 
 #include <QtCore/private/qmetaobject_p.h>
-#include <QThread>
+#include <QtCore/private/qobject_p.h>
 #include <QVarLengthArray>
 #include <QVector>
+
+#include <atomic>
+#include <typeinfo>
 
 #if defined(_MSC_VER)
 #  include <intrin.h>
@@ -40,9 +43,27 @@ Frame frames[maxDepth];
 int frameDepth = 0;
 int untrackedDepth = 0;
 
-Qt::HANDLE guiThread = nullptr;
+// Which thread is the GUI thread, answered by one thread-local read on every
+// emission: each installation gets a new serial and the installing thread
+// keeps it. Other threads hold 0 or the serial of an older installation.
+// Initial-exec keeps the read a single instruction inside a shared library;
+// one small variable fits the static TLS space kept for loaded libraries.
+#if defined(__GNUC__) && defined(__ELF__)
+#  define TRV_TLS_MODEL __attribute__((tls_model("initial-exec")))
+#else
+#  define TRV_TLS_MODEL
+#endif
+thread_local quint32 threadInstallSerial TRV_TLS_MODEL = 0;
+std::atomic<quint32> installSerial{0};
 
-using HelperList = QVarLengthArray<TRVUserLogBaseControlHelper *, 4>;
+inline bool onGuiThread()
+{
+    const quint32 serial = threadInstallSerial;
+    return serial != 0 && serial == installSerial.load(std::memory_order_relaxed);
+}
+
+// A copy of a row's helpers, on the stack while it is short.
+using HelperList = QVarLengthArray<TRVUserLogBaseControlHelper *, 8>;
 
 // One claimed signal and the helpers that claim it, in helper-list order.
 struct ClaimRow
@@ -55,12 +76,26 @@ struct ClaimRow
 
 constexpr int bitmapBits = 512;
 
+// What the claim check learnt about one (sender type, absolute index): the
+// claim row of the signal, or none. Direct-mapped: a collision only costs
+// the walk of the sender's meta-object chain again. Emptied whenever the
+// claims change.
+struct ClaimCacheEntry
+{
+    const std::type_info *type;
+    int signalIndex;
+    const ClaimRow *row;
+};
+
+constexpr int cacheSize = 256;
+
 struct ClaimTable
 {
     quint64 generation = ~quint64(0);
     quint64 bits[bitmapBits / 64] = {};
     bool hasHighIndex = false;             // a claim at or beyond bitmapBits
     QVector<ClaimRow> rows;
+    ClaimCacheEntry cache[cacheSize] = {};
 
     bool mayClaim(int signalIndex) const
     {
@@ -71,12 +106,22 @@ struct ClaimTable
         return bits[signalIndex / 64] & (quint64(1) << (signalIndex % 64));
     }
 
+    static int cacheSlot(const std::type_info *type, int signalIndex)
+    {
+        // Type descriptors are static data a few dozen bytes apart: mix the
+        // address bits above the alignment with the index.
+        const quintptr key = reinterpret_cast<quintptr>(type);
+        return int(((key >> 4) ^ (key >> 12) ^ (quintptr(signalIndex) * 0x9E3779B1u)) & (cacheSize - 1));
+    }
+
     void rebuild()
     {
         generation = TRVControlHelperList::generation();
         rows.clear();
         for (quint64 &word : bits)
             word = 0;
+        for (ClaimCacheEntry &entry : cache)
+            entry = ClaimCacheEntry{nullptr, -1, nullptr};
         hasHighIndex = false;
         for (TRVUserLogBaseControlHelper *helper : TRVControlHelperList::helpers()) {
             for (const TRVSignalId &id : helper->claimedSignals()) {
@@ -101,6 +146,44 @@ struct ClaimTable
             }
         }
     }
+
+    const ClaimRow *findRow(const QMetaObject *declaringClass, int localIndex) const
+    {
+        for (const ClaimRow &row : rows) {
+            if (row.metaObject == declaringClass && row.localIndex == localIndex)
+                return &row;
+        }
+        return nullptr;
+    }
+
+    // The claim row of the sender's signal, or null. The cache is keyed by
+    // the sender's dynamic type, which costs two loads where asking the
+    // sender for its meta-object costs a virtual call. Both follow the
+    // object's vtable, so one type always maps to one meta-object, also
+    // while the object is being constructed or destroyed.
+    const ClaimRow *rowFor(QObject *sender, int signalIndex)
+    {
+        // A dynamic meta-object belongs to its object and may differ from
+        // one object of a type to the next: such senders are not cached.
+        if (Q_UNLIKELY(QObjectPrivate::get(sender)->metaObject != nullptr))
+            return resolveRow(sender->metaObject(), signalIndex);
+        const std::type_info *type = &typeid(*sender);
+        ClaimCacheEntry &entry = cache[cacheSlot(type, signalIndex)];
+        if (Q_LIKELY(entry.type == type && entry.signalIndex == signalIndex))
+            return entry.row;
+        const ClaimRow *row = resolveRow(sender->metaObject(), signalIndex);
+        entry = ClaimCacheEntry{type, signalIndex, row};
+        return row;
+    }
+
+    Q_NEVER_INLINE const ClaimRow *resolveRow(const QMetaObject *senderClass, int signalIndex) const
+    {
+        const QMetaObject *declaringClass = nullptr;
+        int localIndex = -1;
+        if (!TRVSignalDispatch::resolveSignal(senderClass, signalIndex, &declaringClass, &localIndex))
+            return nullptr;
+        return findRow(declaringClass, localIndex);
+    }
 };
 
 ClaimTable claimTable;
@@ -110,30 +193,48 @@ const QMetaObjectPrivate *privateOf(const QMetaObject *metaObject)
     return reinterpret_cast<const QMetaObjectPrivate *>(metaObject->d.data);
 }
 
-// The first helper, in list order, that claims the emission.
-TRVUserLogBaseControlHelper *findClaimer(QObject *sender, int signalIndex,
-                                         const QMetaObject **metaObject, int *localIndex)
+// The first helper, in list order, that claims the emission of a signal
+// that has a claim row. With several helpers a copy of them is asked: a
+// helper may change the list (and so the table) while it is being asked.
+TRVUserLogBaseControlHelper *findClaimer(QObject *sender, const ClaimRow *row,
+                                         const QMetaObject *metaObject, int localIndex)
 {
-    if (claimTable.generation != TRVControlHelperList::generation())
-        claimTable.rebuild();
-    if (!claimTable.mayClaim(signalIndex))
-        return nullptr;
-    if (!TRVSignalDispatch::resolveSignal(sender->metaObject(), signalIndex, metaObject, localIndex))
-        return nullptr;
-
-    HelperList candidates;
-    for (const ClaimRow &row : qAsConst(claimTable.rows)) {
-        if (row.metaObject == *metaObject && row.localIndex == *localIndex) {
-            candidates = row.helpers;
-            break;
-        }
+    if (row->helpers.size() == 1) {
+        TRVUserLogBaseControlHelper *only = row->helpers.first();
+        return only->matchesSignal(sender, metaObject, localIndex) ? only : nullptr;
     }
-    // A copy: a helper may change the list while it is being asked.
-    for (TRVUserLogBaseControlHelper *helper : qAsConst(candidates)) {
-        if (helper->matchesSignal(sender, *metaObject, *localIndex))
+    const HelperList candidates = row->helpers;
+    for (TRVUserLogBaseControlHelper *helper : candidates) {
+        if (helper->matchesSignal(sender, metaObject, localIndex))
             return helper;
     }
     return nullptr;
+}
+
+// The rest of a begin whose signal has a claim row: out of line, so that the
+// path every other emission takes stays a handful of instructions.
+Q_NEVER_INLINE void beginWithRow(Frame &frame, const ClaimRow *row, QObject *sender, void **argv)
+{
+    // Copied before asking: the row belongs to a table a helper may rebuild.
+    const QMetaObject *metaObject = row->metaObject;
+    const int localIndex = row->localIndex;
+    TRVUserLogBaseControlHelper *helper = findClaimer(sender, row, metaObject, localIndex);
+    if (!helper)
+        return;
+    frame.helper = helper;
+    frame.metaObject = metaObject;
+    frame.localIndex = localIndex;
+    frame.argv = argv;
+    frame.recorded = false;
+    frame.generation = TRVControlHelperList::generation();
+    // The frame stays valid while the before step nests further emissions:
+    // frames live in a fixed array.
+    helper->beforeSignal(sender, metaObject, localIndex, argv, &frame.recorded);
+}
+
+Q_NEVER_INLINE void rebuildClaimTable()
+{
+    claimTable.rebuild();
 }
 
 bool helperStillListed(TRVUserLogBaseControlHelper *helper)
@@ -166,71 +267,22 @@ void closeTopFrame(QObject *sender, bool ended)
 // that frame's emission is over: a live emission's slots, and so everything
 // they emit, run deeper. (The stack grows downwards on every supported
 // platform.) Such a frame lost its end because its sender was destroyed.
-void closeFinishedFrames(quintptr stackMark)
+Q_NEVER_INLINE void closeFinishedFramesSlow(quintptr stackMark)
 {
-    bool closed = false;
-    while (frameDepth > 0 && frames[frameDepth - 1].stackMark <= stackMark) {
+    while (frameDepth > 0 && frames[frameDepth - 1].stackMark <= stackMark)
         closeTopFrame(nullptr, false);
-        closed = true;
-    }
-    if (closed)
-        untrackedDepth = 0;   // those were nested deeper still
+    untrackedDepth = 0;   // those were nested deeper still
 }
 
-} // namespace
-
-bool TRVSignalDispatch::install()
+inline void closeFinishedFrames(quintptr stackMark)
 {
-    if (!TRVSignalHookManager::instance().isInstalled()) {
-        guiThread = QThread::currentThreadId();
-        // Frames of an earlier installation can never be closed now.
-        frameDepth = 0;
-        untrackedDepth = 0;
-    }
-    return TRVSignalHookManager::instance().installHook(&TRVSignalDispatch::signalBegin,
-                                                         &TRVSignalDispatch::signalEnd);
+    if (Q_UNLIKELY(frameDepth > 0 && frames[frameDepth - 1].stackMark <= stackMark))
+        closeFinishedFramesSlow(stackMark);
 }
 
-void TRVSignalDispatch::signalBegin(QObject *sender, int signalIndex, void **argv)
+// An end that is not the plain pop of an unclaimed innermost frame.
+Q_NEVER_INLINE void endClaimedOrLost(QObject *sender, int signalIndex)
 {
-    if (QThread::currentThreadId() != guiThread)
-        return;
-    const quintptr stackMark = TRV_STACK_MARK();
-    closeFinishedFrames(stackMark);
-    if (frameDepth == maxDepth) {
-        ++untrackedDepth;
-        return;
-    }
-    Frame &frame = frames[frameDepth++];
-    frame.sender = sender;
-    frame.signalIndex = signalIndex;
-    frame.stackMark = stackMark;
-    frame.helper = nullptr;
-
-    const QMetaObject *metaObject = nullptr;
-    int localIndex = -1;
-    TRVUserLogBaseControlHelper *helper = findClaimer(sender, signalIndex, &metaObject, &localIndex);
-    if (!helper)
-        return;
-    frame.helper = helper;
-    frame.metaObject = metaObject;
-    frame.localIndex = localIndex;
-    frame.argv = argv;
-    frame.recorded = false;
-    frame.generation = TRVControlHelperList::generation();
-    // The frame stays valid while the before step nests further emissions:
-    // frames live in a fixed array.
-    helper->beforeSignal(sender, metaObject, localIndex, argv, &frame.recorded);
-}
-
-void TRVSignalDispatch::signalEnd(QObject *sender, int signalIndex)
-{
-    if (QThread::currentThreadId() != guiThread)
-        return;
-    if (untrackedDepth > 0) {
-        --untrackedDepth;
-        return;
-    }
     int match = frameDepth - 1;
     while (match >= 0 && (frames[match].sender != sender || frames[match].signalIndex != signalIndex))
         --match;
@@ -242,6 +294,64 @@ void TRVSignalDispatch::signalEnd(QObject *sender, int signalIndex)
     while (frameDepth - 1 > match)
         closeTopFrame(nullptr, false);
     closeTopFrame(sender, true);
+}
+
+} // namespace
+
+bool TRVSignalDispatch::install()
+{
+    if (!TRVSignalHookManager::instance().isInstalled()) {
+        // Frames of an earlier installation can never be closed now.
+        frameDepth = 0;
+        untrackedDepth = 0;
+        const quint32 serial = installSerial.load(std::memory_order_relaxed) + 1;
+        threadInstallSerial = serial;
+        installSerial.store(serial, std::memory_order_release);
+    }
+    return TRVSignalHookManager::instance().installHook(&TRVSignalDispatch::signalBegin,
+                                                         &TRVSignalDispatch::signalEnd);
+}
+
+void TRVSignalDispatch::signalBegin(QObject *sender, int signalIndex, void **argv)
+{
+    if (!onGuiThread())
+        return;
+    const quintptr stackMark = TRV_STACK_MARK();
+    closeFinishedFrames(stackMark);
+    if (Q_UNLIKELY(frameDepth == maxDepth)) {
+        ++untrackedDepth;
+        return;
+    }
+    Frame &frame = frames[frameDepth++];
+    frame.sender = sender;
+    frame.signalIndex = signalIndex;
+    frame.stackMark = stackMark;
+    frame.helper = nullptr;
+
+    if (Q_UNLIKELY(claimTable.generation != TRVControlHelperList::generation()))
+        rebuildClaimTable();
+    if (!claimTable.mayClaim(signalIndex))
+        return;
+    if (const ClaimRow *row = claimTable.rowFor(sender, signalIndex))
+        beginWithRow(frame, row, sender, argv);
+}
+
+void TRVSignalDispatch::signalEnd(QObject *sender, int signalIndex)
+{
+    if (!onGuiThread())
+        return;
+    if (Q_UNLIKELY(untrackedDepth > 0)) {
+        --untrackedDepth;
+        return;
+    }
+    int match = frameDepth - 1;
+    // The common case: the end of the innermost open emission, unclaimed.
+    if (Q_LIKELY(match >= 0 && frames[match].sender == sender
+                 && frames[match].signalIndex == signalIndex && !frames[match].helper)) {
+        frameDepth = match;
+        return;
+    }
+    endClaimedOrLost(sender, signalIndex);
 }
 
 bool TRVSignalDispatch::resolveSignal(const QMetaObject *senderClass, int signalIndex,

@@ -11,10 +11,11 @@ class QObject;
 // GUI thread carries the claim from begin to end, so nested emissions nest.
 //
 // Every emission of the process passes here. Emissions of other threads
-// return at once. On the GUI thread an unclaimed emission costs one bit test
-// (or, when its absolute index is claimed by some class, one walk of the
-// sender's meta-object chain and a short table scan) and one frame write;
-// nothing is allocated.
+// return after one thread-local read. On the GUI thread an unclaimed
+// emission costs one frame write and one bit test of its absolute index;
+// when some claimed signal shares that index, also one lookup of the
+// sender's class in a small direct-mapped cache (the walk of its meta-object
+// chain happens once per class and index). Nothing is allocated.
 class TRVSignalDispatch
 {
 public:

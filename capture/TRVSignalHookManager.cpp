@@ -18,7 +18,9 @@ std::atomic<QSignalSpyCallbackSet::EndCallback> previousEnd{nullptr};
 QSignalSpyCallbackSet *previousSet = nullptr;
 
 // Qt keeps using the set it loaded at the start of an emission until that
-// emission ends, so this set lives for the whole process.
+// emission ends, so this set lives for the whole process. Qt reads its
+// fields at each call, so rewriting them takes effect at once, also for an
+// emission already running.
 QSignalSpyCallbackSet hookCallbacks = {nullptr, nullptr, nullptr, nullptr};
 
 void onSignalBegin(QObject *caller, int signalIndex, void **argv)
@@ -36,6 +38,15 @@ void onSignalEnd(QObject *caller, int signalIndex)
         end(caller, signalIndex);
     if (QSignalSpyCallbackSet::EndCallback previous = previousEnd.load(std::memory_order_acquire))
         previous(caller, signalIndex);
+}
+
+// Points our set at the chaining callbacks, whose handlers are now null: an
+// emission that is still running, or a set registered over ours that calls
+// through to it, reaches only the previous set from here on.
+void makePassThrough()
+{
+    hookCallbacks.signal_begin_callback = onSignalBegin;
+    hookCallbacks.signal_end_callback = onSignalEnd;
 }
 
 bool runtimeMatchesBuild()
@@ -77,8 +88,15 @@ bool TRVSignalHookManager::installHook(BeginHandler begin, EndHandler end)
     previousEnd.store(current ? current->signal_end_callback : nullptr, std::memory_order_release);
     activeBegin.store(begin, std::memory_order_release);
     activeEnd.store(end, std::memory_order_release);
-    hookCallbacks.signal_begin_callback = onSignalBegin;
-    hookCallbacks.signal_end_callback = onSignalEnd;
+    if (current) {
+        hookCallbacks.signal_begin_callback = onSignalBegin;
+        hookCallbacks.signal_end_callback = onSignalEnd;
+    } else {
+        // Nothing to chain: Qt calls the handlers itself, which keeps every
+        // emission of the process at the cost of Qt's own spy path.
+        hookCallbacks.signal_begin_callback = begin;
+        hookCallbacks.signal_end_callback = end;
+    }
     // Slot callbacks are not ours; the previous set keeps receiving them.
     hookCallbacks.slot_begin_callback = current ? current->slot_begin_callback : nullptr;
     hookCallbacks.slot_end_callback = current ? current->slot_end_callback : nullptr;
@@ -87,6 +105,7 @@ bool TRVSignalHookManager::installHook(BeginHandler begin, EndHandler end)
     if (qt_signal_spy_callback_set.loadAcquire() != &hookCallbacks) {
         activeBegin.store(nullptr, std::memory_order_release);
         activeEnd.store(nullptr, std::memory_order_release);
+        makePassThrough();
         TRVUserLogLogging::error(QStringLiteral("hook 初始化函数失败"));
         return false;
     }
@@ -100,6 +119,7 @@ void TRVSignalHookManager::uninstallAll()
     // emission reaches the library after this point.
     activeBegin.store(nullptr, std::memory_order_release);
     activeEnd.store(nullptr, std::memory_order_release);
+    makePassThrough();
     for (void *target : qAsConst(m_hookedTargets)) {
         if (qt_signal_spy_callback_set.loadAcquire() == target) {
             qt_register_signal_spy_callbacks(previousSet);
