@@ -14,18 +14,12 @@ struct FunctionKeyRow
     QStringList keys;
 };
 
-// Replaces the frame path (the text before the first "-"). A location
-// without any "-" is nothing but a frame path and is left alone, so that
-// it is not lost.
+// Replaces the frame path (the first "-" field); a location without any
+// "-" is all frame path.
 void replaceFramePath(QString &location, const QString &replacement)
 {
     const int dash = location.indexOf(QLatin1Char('-'));
-    if (dash < 0) {
-        TRVUserLogLogging::error(
-            QStringLiteral("location without \"-\" keeps its frame path: %1").arg(location));
-        return;
-    }
-    location = replacement + location.mid(dash);
+    location = dash < 0 ? replacement : replacement + location.mid(dash);
 }
 
 // The pane commands of one view: the pane's location in that view followed

@@ -1,6 +1,5 @@
 #include "TRVCostAdjustLockPlugins.h"
 
-#include "TRVUserLogLogging.h"
 
 #include <QVector>
 
@@ -92,14 +91,10 @@ void adjustDialogLocation(QString &location, const QStringList &dialogSegments,
             location.remove(segment);
     }
 
+    // The first "-" field (the frame path) becomes "%"; a location without
+    // any "-" is all frame path.
     const int dash = location.indexOf(QLatin1Char('-'));
-    if (dash < 0) {
-        // Nothing but a frame path: a bare "%" would lose the location.
-        TRVUserLogLogging::error(
-            QStringLiteral("location without \"-\" keeps its frame path: %1").arg(location));
-        return;
-    }
-    location = QStringLiteral("%") + location.mid(dash);
+    location = dash < 0 ? QStringLiteral("%") : QStringLiteral("%") + location.mid(dash);
 
     // The last "-" field goes, whatever steps follow the category button.
     if (categories == CategoryButtons::Collapse && containsCategoryButton(location))

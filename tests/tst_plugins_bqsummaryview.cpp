@@ -145,9 +145,9 @@ void TestBQSummaryViewPlugins::dispatch_data()
     QTest::newRow("over-height names any location")
         << overHigh << bq + QStringLiteral("-TRVOtherForm-QPushButton-确定")
         << QStringLiteral("OverHigh-TRVOtherForm-QPushButton-确定") << triggerData << QString();
-    QTest::newRow("over-height, location without any field")
-        << overHigh << QStringLiteral("超高降效") << QStringLiteral("超高降效") << triggerData
-        << QStringLiteral("TRVUserLogError:location without \"-\" keeps its frame path: 超高降效");
+    QTest::newRow("over-height, location without any field is all frame path")
+        << overHigh << QStringLiteral("超高降效") << QStringLiteral("OverHigh") << triggerData
+        << QString();
 
     // Specification and work-scope pane.
     const QString pane = QStringLiteral("TRVSpecAndWorkScopeFrame");

@@ -204,9 +204,9 @@ void TestCostAdjustLockPlugins::dispatch_data()
         << factor << withoutStyle << bq + factorMenu + QStringLiteral("-TRVJobFactorAdjustCostForm-PMXButton-锁定材料")
         << QStringLiteral("%") + factorMenu + QStringLiteral("-PMXButton-锁定材料") << emptyStyle
         << QStringList{QStringLiteral("TRVUserLogError:function 的 key 不匹配: AdjustStyle")};
-    QTest::newRow("location without any field")
-        << lock << options << QStringLiteral("锁定材料") << QStringLiteral("锁定材料") << triggerData
-        << QStringList{QStringLiteral("TRVUserLogError:location without \"-\" keeps its frame path: 锁定材料")};
+    QTest::newRow("location without any field is all frame path")
+        << lock << options << QStringLiteral("锁定材料") << QStringLiteral("%") << triggerData
+        << QStringList();
 }
 
 void TestCostAdjustLockPlugins::dispatch()
