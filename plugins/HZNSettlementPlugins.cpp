@@ -195,8 +195,7 @@ void HZNImportTRVFileFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
     }
     // One pass, not rescanned: "---" becomes "--".
     location.replace(QStringLiteral("--"), QStringLiteral("-"));
-    const int dash = location.indexOf(QLatin1Char('-'));
-    location = dash < 0 ? QStringLiteral("%") : QStringLiteral("%") + location.mid(dash);
+    replaceFramePath(location);
     TRVBaseFunctionDataPlugin::adjustLocation(record);
 }
 

@@ -8,14 +8,6 @@ struct PatternKeys
     QStringList keys;
 };
 
-// Replaces the whole first "-" field with "%", also one that already holds
-// "%"; a location without "-" becomes "%".
-void replaceFramePath(TRVUserLogRecord &record)
-{
-    const int dash = record.location.indexOf(QLatin1Char('-'));
-    record.location = dash < 0 ? QStringLiteral("%") : QStringLiteral("%") + record.location.mid(dash);
-}
-
 } // namespace
 
 TRVAdjustBQRateFormDataFunctionPlguin::TRVAdjustBQRateFormDataFunctionPlguin()
@@ -160,7 +152,7 @@ TRVNormLinkFunctionPlugin::TRVNormLinkFunctionPlugin()
 
 void TRVNormLinkFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
 {
-    replaceFramePath(record);
+    replaceFramePath(record.location);
 }
 
 TRVForceResItemBudgetRatePlugin::TRVForceResItemBudgetRatePlugin()
@@ -221,12 +213,8 @@ TRVNewExtraExpenseFormDataFunctionPlguin::TRVNewExtraExpenseFormDataFunctionPlgu
 
 void TRVNewExtraExpenseFormDataFunctionPlguin::adjustLocation(TRVUserLogRecord &record)
 {
-    for (const QString &chain : newExtraExpenseConfirmChains()) {
-        if (record.location.contains(chain)) {
-            replaceFramePath(record);
-            return;
-        }
-    }
+    if (containsAny(record.location, newExtraExpenseConfirmChains()))
+        replaceFramePath(record.location);
 }
 
 TRVColorCfgFormDataFunctionPlguin::TRVColorCfgFormDataFunctionPlguin()
@@ -243,5 +231,5 @@ TRVColorCfgFormDataFunctionPlguin::TRVColorCfgFormDataFunctionPlguin()
 
 void TRVColorCfgFormDataFunctionPlguin::adjustLocation(TRVUserLogRecord &record)
 {
-    replaceFramePath(record);
+    replaceFramePath(record.location);
 }

@@ -14,14 +14,6 @@ struct FunctionKeyRow
     QStringList keys;
 };
 
-// Replaces the frame path (the first "-" field); a location without any
-// "-" is all frame path.
-void replaceFramePath(QString &location, const QString &replacement)
-{
-    const int dash = location.indexOf(QLatin1Char('-'));
-    location = dash < 0 ? replacement : replacement + location.mid(dash);
-}
-
 // The pane commands of one view: the pane's location in that view followed
 // by each command step; a record matches only as a whole location.
 QSet<QString> workScopeCommands(const QString &pane)
@@ -72,7 +64,7 @@ void TRVSpecAndWorkScopeFrameFunctionPlugin::collectData(TRVUserLogRecord &recor
 void TRVSpecAndWorkScopeFrameFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
 {
     if (record.location.contains(QStringLiteral("-TRVSpecAndWorkScopeFrame-PMXComboBox-")))
-        replaceFramePath(record.location, QStringLiteral("%"));
+        replaceFramePath(record.location);
 }
 
 // --- Over-height efficiency dialog ------------------------------------------

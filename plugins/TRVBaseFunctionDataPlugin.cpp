@@ -120,3 +120,24 @@ void TRVBaseFunctionDataPlugin::appendLogKeys(const QString &pattern, const QStr
 {
     m_logKeyTable[pattern].append(keys);
 }
+
+void TRVBaseFunctionDataPlugin::replaceFirstField(QString &location, const QString &separator,
+                                                  const QString &replacement)
+{
+    const int at = location.indexOf(separator);
+    location = at < 0 ? replacement : replacement + location.mid(at);
+}
+
+void TRVBaseFunctionDataPlugin::replaceFramePath(QString &location, const QString &replacement)
+{
+    replaceFirstField(location, QStringLiteral("-"), replacement);
+}
+
+bool TRVBaseFunctionDataPlugin::containsAny(const QString &text, const QStringList &parts)
+{
+    for (const QString &part : parts) {
+        if (text.contains(part))
+            return true;
+    }
+    return false;
+}

@@ -53,6 +53,15 @@ protected:
     void appendFunctionKeys(const QString &pattern, const QStringList &keys);
     void appendLogKeys(const QString &pattern, const QStringList &keys);
 
+    // Replaces the text before the first separator with the replacement,
+    // whatever it held; a location without the separator is one field and
+    // is replaced whole.
+    static void replaceFirstField(QString &location, const QString &separator,
+                                  const QString &replacement = QStringLiteral("%"));
+    // The frame path is the first "-" field of a location.
+    static void replaceFramePath(QString &location, const QString &replacement = QStringLiteral("%"));
+    static bool containsAny(const QString &text, const QStringList &parts);
+
     QHash<QString, QStringList> m_logKeyTable;
     QHash<QString, QString> m_aliasTable;
     QHash<QString, QStringList> m_functionKeyTable;

@@ -11,24 +11,6 @@ struct FunctionKeyRow
     QStringList keys;
 };
 
-// The frame path is the text before the first "-"; it becomes "%", also
-// when it already is one. A location without any "-" is all frame path and
-// becomes "%", as in the other plugins that drop the frame path this way.
-void replaceFramePath(QString &location)
-{
-    const int dash = location.indexOf(QLatin1Char('-'));
-    location = dash < 0 ? QStringLiteral("%") : QStringLiteral("%") + location.mid(dash);
-}
-
-bool containsAny(const QString &location, const QStringList &markers)
-{
-    for (const QString &marker : markers) {
-        if (location.contains(marker))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // --- Consistency checks -----------------------------------------------------
@@ -127,8 +109,7 @@ void TRVBidProjectInfoFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
 
     // The frame-path head (the first "|" field) becomes "%"; a location
     // without "|" is all head.
-    const int bar = location.indexOf(QLatin1Char('|'));
-    location = bar < 0 ? QStringLiteral("%") : QStringLiteral("%") + location.mid(bar);
+    replaceFirstField(location, QStringLiteral("|"));
 
     if (location.endsWith(QLatin1Char('}'))) {
         const int brace = location.indexOf(QLatin1Char('{'));

@@ -58,48 +58,37 @@ QVector<FunctionKeyRow> lockOptionRows()
     };
 }
 
-// True when the location holds one of the lock dialog's category buttons.
-bool containsCategoryButton(const QString &location)
+// The lock dialog's category buttons.
+const QStringList &categoryButtons()
 {
-    static const QStringList categoryButtons = [] {
+    static const QStringList markers = [] {
         const QString captions[] = {
             QStringLiteral("人工"), QStringLiteral("材料"), QStringLiteral("机械"),
             QStringLiteral("主材"), QStringLiteral("设备"), QStringLiteral("所有人材机"),
         };
-        QStringList markers;
+        QStringList list;
         for (const QString &caption : captions)
-            markers.append(lockDialogButton() + caption);
-        return markers;
+            list.append(lockDialogButton() + caption);
+        return list;
     }();
-    for (const QString &marker : categoryButtons) {
-        if (location.contains(marker))
-            return true;
-    }
-    return false;
+    return markers;
 }
 
-enum class CategoryButtons { Keep, Collapse };
-
-// The location rules shared by the three dialogs: drop the dialog steps,
-// replace the frame path, and optionally give all category buttons one
-// caption so that they log one location.
-void adjustDialogLocation(QString &location, const QStringList &dialogSegments,
-                          CategoryButtons categories)
+// The dialog steps differ between the unit-project and the bid-section
+// variant of a dialog; without them both log one location.
+void removeDialogSegments(QString &location, const QStringList &dialogSegments)
 {
     for (const QString &segment : dialogSegments) {
         if (location.contains(segment))
             location.remove(segment);
     }
+}
 
-    // The first "-" field (the frame path) becomes "%"; a location without
-    // any "-" is all frame path.
-    const int dash = location.indexOf(QLatin1Char('-'));
-    location = dash < 0 ? QStringLiteral("%") : QStringLiteral("%") + location.mid(dash);
-
-    // The last "-" field goes, whatever steps follow the category button.
-    if (categories == CategoryButtons::Collapse && containsCategoryButton(location))
-        location = location.left(location.lastIndexOf(QLatin1Char('-')) + 1)
-                   + QStringLiteral("选择人材机分类");
+// All category buttons get one caption so that they log one location: the
+// last "-" field goes, whatever steps follow the category button.
+void collapseCategoryButton(QString &location)
+{
+    location = location.left(location.lastIndexOf(QLatin1Char('-')) + 1) + QStringLiteral("选择人材机分类");
 }
 
 } // namespace
@@ -119,7 +108,10 @@ void TRVFactorAdjustCostFunctionPlguin::adjustLocation(TRVUserLogRecord &record)
         QStringLiteral("-TRVJobFactorAdjustCostForm"),
         QStringLiteral("-TRVBidFactorAdjustCostForm"),
     };
-    adjustDialogLocation(record.location, dialogSegments, CategoryButtons::Collapse);
+    removeDialogSegments(record.location, dialogSegments);
+    replaceFramePath(record.location);
+    if (containsAny(record.location, categoryButtons()))
+        collapseCategoryButton(record.location);
     TRVBaseFunctionDataPlugin::adjustLocation(record);
 }
 
@@ -138,7 +130,8 @@ void TRVReverseAdjustCostFunctionPlguin::adjustLocation(TRVUserLogRecord &record
         QStringLiteral("-TRVBidReverseAdjustCostForm"),
         QStringLiteral("-TRVJobReverseAdjustCostForm"),
     };
-    adjustDialogLocation(record.location, dialogSegments, CategoryButtons::Keep);
+    removeDialogSegments(record.location, dialogSegments);
+    replaceFramePath(record.location);
     TRVBaseFunctionDataPlugin::adjustLocation(record);
 }
 
@@ -162,6 +155,9 @@ void TRVGlobalLockResItemFunctionPlguin::adjustLocation(TRVUserLogRecord &record
         QStringLiteral("-TRVJobFactorAdjustCostForm"),
         QStringLiteral("-TRVBidFactorAdjustCostForm"),
     };
-    adjustDialogLocation(record.location, dialogSegments, CategoryButtons::Collapse);
+    removeDialogSegments(record.location, dialogSegments);
+    replaceFramePath(record.location);
+    if (containsAny(record.location, categoryButtons()))
+        collapseCategoryButton(record.location);
     TRVBaseFunctionDataPlugin::adjustLocation(record);
 }

@@ -148,23 +148,6 @@ const QStringList &reportActionMarkers()
     return markers;
 }
 
-bool containsAny(const QString &text, const QStringList &needles)
-{
-    for (const QString &needle : needles) {
-        if (text.contains(needle))
-            return true;
-    }
-    return false;
-}
-
-// Everything before the first marker becomes "%", whatever it held.
-QString replaceLeadWithPercent(const QString &location, const QString &marker)
-{
-    QStringList fields = location.split(marker);
-    fields.first() = QStringLiteral("%");
-    return fields.join(marker);
-}
-
 } // namespace
 
 // --- fallback ------------------------------------------------------------
@@ -277,7 +260,8 @@ void TRVObjectFunctionNameIsNULLDataFunctionPlugin::collapseNewItem(QString &loc
         if (!location.contains(actionMarker))
             return;
         const QString prefix = location.contains(QStringLiteral("HZN_")) ? QStringLiteral("HZN|") : QString();
-        location = prefix + replaceLeadWithPercent(location, actionMarker);
+        replaceFirstField(location, actionMarker);
+        location.prepend(prefix);
         return;
     }
 }
@@ -313,7 +297,7 @@ void TRVHeadJobDataFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
 {
     const QString dialog = QStringLiteral("-TRVUnPriceableResDlg-");
     if (record.location.contains(dialog))
-        record.location = replaceLeadWithPercent(record.location, dialog);
+        replaceFirstField(record.location, dialog);
 }
 
 // --- "Report" head -------------------------------------------------------

@@ -132,10 +132,8 @@ void TRVImportExcelFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
         fields.last() = QStringLiteral("MenuName");
         location = fields.join(QLatin1Char('-'));
     } else if (location.contains(QStringLiteral("-TRVImportExcelForm-PMXButton-识别行-"))) {
-        QStringList fields = location.split(QLatin1Char('-'));
         if (!keepFramePath)
-            fields.first() = QStringLiteral("%");
-        location = fields.join(QLatin1Char('-'));
+            replaceFramePath(location);
     }
 
     TRVBaseFunctionDataPlugin::adjustLocation(record);
@@ -204,8 +202,7 @@ void TRVImportTRVFileFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
                      QStringLiteral("-PMXBaseMenu-QAction-导入单位工程/项目工程-"));
     // An empty container field disappears.
     location.replace(QStringLiteral("--"), QStringLiteral("-"));
-    const int dash = location.indexOf(QLatin1Char('-'));
-    location = dash < 0 ? QStringLiteral("%") : QStringLiteral("%") + location.mid(dash);
+    replaceFramePath(location);
 
     TRVBaseFunctionDataPlugin::adjustLocation(record);
     renameByEnding(siblingImportSteps(), location);

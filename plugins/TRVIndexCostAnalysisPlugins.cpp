@@ -64,14 +64,6 @@ void writeCell(IPMXYNVTableViewControl2 *grid, int row, const KeyCaption &column
         data.insert(column.key, grid->cellValue(row, number - 1).toString());
 }
 
-// Replaces the text before the first separator with "%"; without a
-// separator the whole text becomes "%".
-void replaceFirstField(QString &location, QChar separator)
-{
-    const int at = location.indexOf(separator);
-    location = at < 0 ? QStringLiteral("%") : QStringLiteral("%") + location.mid(at);
-}
-
 } // namespace
 
 TRVIndexWorkspaceFunctionPlguin::TRVIndexWorkspaceFunctionPlguin()
@@ -166,7 +158,7 @@ void TRVCostAnalysisGridFrameFunctionPlugin::adjustLocation(TRVUserLogRecord &re
     if ((location.contains(bidFrames) || location.contains(buildingFrame)) && menuCommand) {
         // The project root becomes "%" and the first "|Master" goes, so bid
         // and building views share one pattern per command.
-        replaceFirstField(location, QLatin1Char('|'));
+        replaceFirstField(location, QStringLiteral("|"));
         if (location.contains(master)) {
             // Should a second "|Master" occur, everything from it on is dropped.
             const QStringList pieces = location.split(master);
@@ -178,7 +170,7 @@ void TRVCostAnalysisGridFrameFunctionPlugin::adjustLocation(TRVUserLogRecord &re
     const bool rowToggle = location.contains(QStringLiteral("--ZXRYNVTableView-aftercollapsedChanged"))
         || location.contains(QStringLiteral("--ZXRYNVTableView-afterExpandedChanged"));
     if (location.contains(bidFrames) && rowToggle)
-        replaceFirstField(location, QLatin1Char('|'));
+        replaceFirstField(location, QStringLiteral("|"));
 }
 
 namespace {

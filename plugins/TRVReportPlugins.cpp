@@ -69,12 +69,9 @@ TRVReportFunctionPlugin::TRVReportFunctionPlugin()
 
 void TRVReportFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
 {
-    for (const QString &marker : framePathKeepingMarkers()) {
-        if (record.location.contains(marker))
-            return;
-    }
-    const int dash = record.location.indexOf(QLatin1Char('-'));
-    record.location = dash < 0 ? QStringLiteral("%") : QStringLiteral("%") + record.location.mid(dash);
+    if (containsAny(record.location, framePathKeepingMarkers()))
+        return;
+    replaceFramePath(record.location);
     TRVBaseFunctionDataPlugin::adjustLocation(record);
 }
 

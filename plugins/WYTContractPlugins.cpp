@@ -40,28 +40,6 @@ struct Label
     QString value;
 };
 
-bool containsAny(const QString &text, const QStringList &parts)
-{
-    for (const QString &part : parts) {
-        if (text.contains(part))
-            return true;
-    }
-    return false;
-}
-
-// The first "-" field of the location, its frame path, becomes "%".
-void generaliseFramePath(TRVUserLogRecord &record)
-{
-    const int dash = record.location.indexOf(QLatin1Char('-'));
-    record.location = dash < 0 ? QStringLiteral("%") : QStringLiteral("%") + record.location.mid(dash);
-}
-
-void generaliseFramePathIfContains(TRVUserLogRecord &record, const QString &dialog)
-{
-    if (record.location.contains(dialog))
-        generaliseFramePath(record);
-}
-
 // A bulk price command of a price-difference frame of the internal items.
 QString adjustCommand(const QString &frame, const QString &command)
 {
@@ -327,17 +305,20 @@ void WYTHTWMeasureGridFunctionPlugin::collectData(TRVUserLogRecord &record)
 
 void WYTHTWRelationContractDataFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
 {
-    generaliseFramePathIfContains(record, QStringLiteral("WYTHTWRelationContractItemForm"));
+    if (record.location.contains(QStringLiteral("WYTHTWRelationContractItemForm")))
+        replaceFramePath(record.location);
 }
 
 void WYTHTWReuseHistoricalDataFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
 {
-    generaliseFramePathIfContains(record, QStringLiteral("WYTHTWReuseHistoricalDataForm"));
+    if (record.location.contains(QStringLiteral("WYTHTWReuseHistoricalDataForm")))
+        replaceFramePath(record.location);
 }
 
 void WYTHTWShowContractDataFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
 {
-    generaliseFramePathIfContains(record, QStringLiteral("WYTHTWShowContractItemForm"));
+    if (record.location.contains(QStringLiteral("WYTHTWShowContractItemForm")))
+        replaceFramePath(record.location);
 }
 
 void WYTPrjOwnerFormFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
