@@ -1,5 +1,6 @@
 #include "TRVControlHelperList.h"
 
+#include "TRVSignalDispatch.h"
 #include "TRVUserLogBaseControlHelper.h"
 
 // Control helpers. Each helper adds its include here and its row below.
@@ -93,4 +94,5 @@ QList<TRVUserLogBaseControlHelper *> TRVControlHelperList::createFixedHelpers(TR
 void TRVControlHelperList::claimsChanged()
 {
     ++s_generation;
+    TRVSignalDispatch::claimsChanged();
 }

@@ -20,10 +20,11 @@ public:
     // and appends them. The order decides which helper claims a signal first.
     static QList<TRVUserLogBaseControlHelper *> createFixedHelpers(TRVControlManager *manager);
 
-    // Changes whenever the list or a helper's claimed signals change, so the
-    // signal hook knows when to rebuild its claim table. Read on every
-    // emission, hence inline.
+    // Changes whenever the list or a helper's claims change: a claimed
+    // emission compares it at its end to know whether its helper may have
+    // left the list, the control manager to refresh its event table.
     static quint64 generation() { return s_generation; }
+    // Also marks the signal hook's claim table for a rebuild.
     static void claimsChanged();
 
 private:

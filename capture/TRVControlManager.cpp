@@ -62,7 +62,24 @@ void TRVControlManager::addHelper(TRVUserLogBaseControlHelper *helper)
     if (!helper || m_helpers.contains(helper))
         return;
     m_helpers.append(helper);
+    m_applicationEventGeneration = ~quint64(0);
     TRVControlHelperList::append(helper);
+}
+
+void TRVControlManager::refreshApplicationEventTypes()
+{
+    for (quint64 &word : m_applicationEventTypes)
+        word = 0;
+    m_highApplicationEventTypes = false;
+    for (TRVUserLogBaseControlHelper *helper : qAsConst(m_helpers)) {
+        for (int type = 0; type < 256; ++type) {
+            if (helper->takesApplicationEvent(type))
+                m_applicationEventTypes[type / 64] |= quint64(1) << (type % 64);
+        }
+        if (helper->takesApplicationEvent(256))
+            m_highApplicationEventTypes = true;
+    }
+    m_applicationEventGeneration = TRVControlHelperList::generation();
 }
 
 void TRVControlManager::fillContainerList()
@@ -104,14 +121,19 @@ void TRVControlManager::fillContainerList()
 
 bool TRVControlManager::eventFilter(QObject *obj, QEvent *event)
 {
-    switch (static_cast<int>(event->type())) {
+    const int type = static_cast<int>(event->type());
+    switch (type) {
     case QEvent::Show:
         onShow(obj);
         break;
-    case QEvent::Hide:
-        for (TRVUserLogBaseControlHelper *helper : QList<TRVUserLogBaseControlHelper *>(m_helpers))
+    case QEvent::Hide: {
+        // A const copy shares the list; iterating a non-const one would
+        // copy it on every Hide.
+        const QList<TRVUserLogBaseControlHelper *> helpers = m_helpers;
+        for (TRVUserLogBaseControlHelper *helper : helpers)
             helper->removeWatchedWidget(obj);
         break;
+    }
     case QEvent::WindowActivate:
         if (ITRVUserActionCurWid *window = dynamic_cast<ITRVUserActionCurWid *>(obj))
             setCurrentWorkWindow(obj, window);
@@ -133,8 +155,17 @@ bool TRVControlManager::eventFilter(QObject *obj, QEvent *event)
         break;
     }
 
-    for (TRVUserLogBaseControlHelper *helper : QList<TRVUserLogBaseControlHelper *>(m_helpers))
-        helper->onApplicationEvent(obj, event);
+    // Most events (paints, moves, timers, the host's own) concern no helper:
+    // they leave after one table test, without a call or a copy.
+    if (Q_UNLIKELY(m_applicationEventGeneration != TRVControlHelperList::generation()))
+        refreshApplicationEventTypes();
+    if (!someHelperTakes(type))
+        return false;
+    const QList<TRVUserLogBaseControlHelper *> helpers = m_helpers;
+    for (TRVUserLogBaseControlHelper *helper : helpers) {
+        if (helper->takesApplicationEvent(type))
+            helper->onApplicationEvent(obj, event);
+    }
     return false;
 }
 

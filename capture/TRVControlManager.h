@@ -92,4 +92,17 @@ private:
     // This manager's helpers, also in the process-wide helper list.
     QList<TRVUserLogBaseControlHelper *> m_helpers;
     bool m_filterInstalled = false;
+
+    // The event types some helper's onApplicationEvent acts on (below 256,
+    // and whether any higher one), rebuilt when the helpers change.
+    void refreshApplicationEventTypes();
+    bool someHelperTakes(int type) const
+    {
+        if (type < 0 || type >= 256)
+            return m_highApplicationEventTypes;
+        return m_applicationEventTypes[type / 64] & (quint64(1) << (type % 64));
+    }
+    quint64 m_applicationEventTypes[4] = {};
+    bool m_highApplicationEventTypes = false;
+    quint64 m_applicationEventGeneration = ~quint64(0);
 };

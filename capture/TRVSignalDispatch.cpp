@@ -3,6 +3,7 @@
 #include "TRVControlHelperList.h"
 #include "TRVSignalHookManager.h"
 #include "TRVUserLogBaseControlHelper.h"
+#include "TRVWatchedObjects.h"
 
 #include <QtCore/private/qmetaobject_p.h>
 #include <QtCore/private/qobject_p.h>
@@ -23,6 +24,8 @@
 
 namespace {
 
+// A slot above the top of the stack always has a null helper: a closed
+// claimed frame clears it, so a begin need not.
 struct Frame
 {
     QObject *sender;
@@ -72,6 +75,7 @@ struct ClaimRow
     const QMetaObject *metaObject;
     int localIndex;
     HelperList helpers;
+    bool watchedOnly;   // every helper claims it for watched senders only
 };
 
 constexpr int bitmapBits = 512;
@@ -89,21 +93,24 @@ struct ClaimCacheEntry
 
 constexpr int cacheSize = 256;
 
+// Stale after every change of the claims (TRVSignalDispatch::claimsChanged):
+// then every bit is set, so the next emission that could be claimed reaches
+// the rebuild without the hot path testing for it.
 struct ClaimTable
 {
-    quint64 generation = ~quint64(0);
-    quint64 bits[bitmapBits / 64] = {};
-    bool hasHighIndex = false;             // a claim at or beyond bitmapBits
+    bool stale = true;
+    quint64 bits[bitmapBits / 64] = {~quint64(0), ~quint64(0), ~quint64(0), ~quint64(0),
+                                     ~quint64(0), ~quint64(0), ~quint64(0), ~quint64(0)};
+    bool hasHighIndex = true;              // a claim at or beyond bitmapBits
     QVector<ClaimRow> rows;
     ClaimCacheEntry cache[cacheSize] = {};
 
     bool mayClaim(int signalIndex) const
     {
-        if (signalIndex < 0)
-            return false;
-        if (signalIndex >= bitmapBits)
-            return hasHighIndex;
-        return bits[signalIndex / 64] & (quint64(1) << (signalIndex % 64));
+        const unsigned index = unsigned(signalIndex);
+        if (Q_LIKELY(index < unsigned(bitmapBits)))
+            return bits[index / 64] & (quint64(1) << (index % 64));
+        return signalIndex >= 0 && hasHighIndex;
     }
 
     static int cacheSlot(const std::type_info *type, int signalIndex)
@@ -114,9 +121,17 @@ struct ClaimTable
         return int(((key >> 4) ^ (key >> 12) ^ (quintptr(signalIndex) * 0x9E3779B1u)) & (cacheSize - 1));
     }
 
-    void rebuild()
+    void invalidate()
     {
-        generation = TRVControlHelperList::generation();
+        stale = true;
+        for (quint64 &word : bits)
+            word = ~quint64(0);
+        hasHighIndex = true;
+    }
+
+    Q_NEVER_INLINE void rebuild()
+    {
+        stale = false;
         rows.clear();
         for (quint64 &word : bits)
             word = 0;
@@ -134,11 +149,12 @@ struct ClaimTable
                         row = &existing;
                 }
                 if (!row) {
-                    rows.append(ClaimRow{index, id.first, id.second, HelperList()});
+                    rows.append(ClaimRow{index, id.first, id.second, HelperList(), true});
                     row = &rows.last();
                 }
                 if (!row->helpers.contains(helper))
                     row->helpers.append(helper);
+                row->watchedOnly = row->watchedOnly && helper->claimsWatchedSendersOnly();
                 if (index >= bitmapBits)
                     hasHighIndex = true;
                 else
@@ -232,9 +248,10 @@ Q_NEVER_INLINE void beginWithRow(Frame &frame, const ClaimRow *row, QObject *sen
     helper->beforeSignal(sender, metaObject, localIndex, argv, &frame.recorded);
 }
 
-Q_NEVER_INLINE void rebuildClaimTable()
+Q_NEVER_INLINE bool rebuildClaimTable(int signalIndex)
 {
     claimTable.rebuild();
+    return claimTable.mayClaim(signalIndex);
 }
 
 bool helperStillListed(TRVUserLogBaseControlHelper *helper)
@@ -302,6 +319,8 @@ bool TRVSignalDispatch::install()
 {
     if (!TRVSignalHookManager::instance().isInstalled()) {
         // Frames of an earlier installation can never be closed now.
+        for (Frame &frame : frames)
+            frame.helper = nullptr;
         frameDepth = 0;
         untrackedDepth = 0;
         const quint32 serial = installSerial.load(std::memory_order_relaxed) + 1;
@@ -326,14 +345,19 @@ void TRVSignalDispatch::signalBegin(QObject *sender, int signalIndex, void **arg
     frame.sender = sender;
     frame.signalIndex = signalIndex;
     frame.stackMark = stackMark;
-    frame.helper = nullptr;
 
-    if (Q_UNLIKELY(claimTable.generation != TRVControlHelperList::generation()))
-        rebuildClaimTable();
     if (!claimTable.mayClaim(signalIndex))
         return;
-    if (const ClaimRow *row = claimTable.rowFor(sender, signalIndex))
-        beginWithRow(frame, row, sender, argv);
+    if (Q_UNLIKELY(claimTable.stale) && !rebuildClaimTable(signalIndex))
+        return;
+    const ClaimRow *row = claimTable.rowFor(sender, signalIndex);
+    if (!row)
+        return;
+    // A sender that no helper watches, of a signal claimed only for
+    // watched senders (a hidden button's click): nobody would claim it.
+    if (row->watchedOnly && !TRVWatchedObjects::mayBeWatched(sender))
+        return;
+    beginWithRow(frame, row, sender, argv);
 }
 
 void TRVSignalDispatch::signalEnd(QObject *sender, int signalIndex)
@@ -387,6 +411,11 @@ int TRVSignalDispatch::absoluteIndex(const QMetaObject *declaringClass, int loca
     if (!declaringClass || localIndex < 0 || localIndex >= privateOf(declaringClass)->signalCount)
         return -1;
     return QMetaObjectPrivate::signalOffset(declaringClass) + localIndex;
+}
+
+void TRVSignalDispatch::claimsChanged()
+{
+    claimTable.invalidate();
 }
 
 int TRVSignalDispatch::depth()

@@ -33,6 +33,10 @@ public:
     // The absolute index of a declaring class's local signal.
     static int absoluteIndex(const QMetaObject *declaringClass, int localIndex);
 
+    // The helper list or a helper's claims changed: the claim table is
+    // rebuilt at the next emission that could be claimed.
+    static void claimsChanged();
+
     // Open frames of the GUI thread (emissions begun and not yet ended).
     static int depth();
 };

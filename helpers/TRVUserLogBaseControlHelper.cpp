@@ -4,6 +4,7 @@
 #include "TRVControlManager.h"
 #include "TRVUserLogDataManager.h"
 #include "TRVUserLogLogging.h"
+#include "TRVWatchedObjects.h"
 
 #include <QJsonDocument>
 #include <QMetaMethod>
@@ -25,8 +26,10 @@ TRVUserLogBaseControlHelper::TRVUserLogBaseControlHelper(TRVControlManager *mana
 
 TRVUserLogBaseControlHelper::~TRVUserLogBaseControlHelper()
 {
-    for (QObject *obj : qAsConst(m_watchedWidgets))
+    for (QObject *obj : qAsConst(m_watchedWidgets)) {
         obj->removeEventFilter(this);
+        TRVWatchedObjects::remove(obj);
+    }
     qDeleteAll(m_dataManagers);
     m_dataManagers.clear();
 }
@@ -212,12 +215,33 @@ void TRVUserLogBaseControlHelper::addDataManager(TRVUserLogDataManager *dataMana
         m_dataManagers.append(dataManager);
 }
 
+void TRVUserLogBaseControlHelper::takeApplicationEvents(std::initializer_list<int> types)
+{
+    for (quint64 &word : m_applicationEvents)
+        word = 0;
+    m_highApplicationEvents = false;
+    for (int type : types) {
+        if (type >= 0 && type < 256)
+            m_applicationEvents[type / 64] |= quint64(1) << (type % 64);
+        else
+            m_highApplicationEvents = true;
+    }
+    TRVControlHelperList::claimsChanged();
+}
+
+void TRVUserLogBaseControlHelper::claimWatchedSendersOnly()
+{
+    m_watchedSendersOnly = true;
+    TRVControlHelperList::claimsChanged();
+}
+
 void TRVUserLogBaseControlHelper::appendWatched(QObject *obj)
 {
     if (!obj || m_watchedSet.contains(obj))
         return;
     m_watchedWidgets.append(obj);
     m_watchedSet.insert(obj);
+    TRVWatchedObjects::add(obj);
     connect(obj, SIGNAL(destroyed(QObject*)), this, SLOT(doWatchedWidgetDestroyed(QObject*)));
 }
 
@@ -225,6 +249,7 @@ void TRVUserLogBaseControlHelper::removeWatched(QObject *obj)
 {
     if (!obj || !m_watchedSet.remove(obj))
         return;
+    TRVWatchedObjects::remove(obj);
     m_watchedWidgets.removeOne(obj);
     disconnect(obj, SIGNAL(destroyed(QObject*)), this, SLOT(doWatchedWidgetDestroyed(QObject*)));
 }
@@ -233,6 +258,7 @@ void TRVUserLogBaseControlHelper::doWatchedWidgetDestroyed(QObject *obj)
 {
     // A widget destroyed while shown gets no Hide event; forget it so that a
     // later object at the same address is not taken for it.
-    m_watchedSet.remove(obj);
+    if (m_watchedSet.remove(obj))
+        TRVWatchedObjects::remove(obj);
     m_watchedWidgets.removeOne(obj);
 }

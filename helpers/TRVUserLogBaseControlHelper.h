@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <initializer_list>
+
 class QEvent;
 class TRVControlManager;
 class TRVUserLogDataManager;
@@ -67,6 +69,18 @@ public:
     void beginHostAction(QObject *control);
     void endHostAction(QObject *control);
 
+    // Whether onApplicationEvent acts on events of this type: the control
+    // manager calls it only for those.
+    bool takesApplicationEvent(int type) const
+    {
+        if (type < 0 || type >= 256)
+            return m_highApplicationEvents;
+        return m_applicationEvents[type / 64] & (quint64(1) << (type % 64));
+    }
+    // Whether matchesSignal never answers true for a sender this helper
+    // does not watch (true of the base rule).
+    bool claimsWatchedSendersOnly() const { return m_watchedSendersOnly; }
+
     TRVControlManager *manager() const { return m_manager; }
     const QList<TRVSignalId> &claimedSignals() const { return m_signals; }
     const QList<QObject *> &watchedWidgets() const { return m_watchedWidgets; }
@@ -82,6 +96,15 @@ protected:
     void claimSignal(const QMetaObject *metaObject, const char *signature);
     // Appends a data manager after the existing ones; the helper owns it.
     void addDataManager(TRVUserLogDataManager *dataManager);
+    // Declares the event types onApplicationEvent acts on (none: an empty
+    // list). Every event of the application passes the control manager, so
+    // it skips the helpers that would do nothing with it. A helper that
+    // declares nothing is given every event.
+    void takeApplicationEvents(std::initializer_list<int> types);
+    // Declares that matchesSignal keeps the base rule's condition on the
+    // sender: false for every sender this helper does not watch. The signal
+    // hook then turns away senders that no helper watches without asking.
+    void claimWatchedSendersOnly();
 
     // Watched list maintenance for overrides of add/removeWatchedWidget that
     // do not install an event filter. A destroyed widget leaves the list.
@@ -101,4 +124,9 @@ private:
     TRVControlManager *m_manager = nullptr;
     QList<TRVSignalId> m_signals;
     QList<TRVUserLogDataManager *> m_dataManagers;
+    // Event types below 256 that onApplicationEvent acts on, and whether it
+    // acts on any higher one; all until declared.
+    quint64 m_applicationEvents[4] = {~quint64(0), ~quint64(0), ~quint64(0), ~quint64(0)};
+    bool m_highApplicationEvents = true;
+    bool m_watchedSendersOnly = false;
 };

@@ -9,6 +9,8 @@
 TRVUserLogButtonControlHepler::TRVUserLogButtonControlHepler(TRVControlManager *manager)
     : TRVUserLogBaseControlHelper(manager)
 {
+    takeApplicationEvents({});
+    claimWatchedSendersOnly();
     claimSignal(&QAbstractButton::staticMetaObject, "clicked(bool)");
 }
 

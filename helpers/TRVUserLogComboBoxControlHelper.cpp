@@ -8,6 +8,8 @@
 TRVUserLogComboBoxControlHelper::TRVUserLogComboBoxControlHelper(TRVControlManager *manager)
     : TRVUserLogBaseControlHelper(manager)
 {
+    takeApplicationEvents({});
+    claimWatchedSendersOnly();
     claimSignal(&QComboBox::staticMetaObject, "currentIndexChanged(int)");
 }
 

@@ -11,6 +11,7 @@ TRVUserLogDialogControlHelper::TRVUserLogDialogControlHelper(TRVControlManager *
     : TRVUserLogBaseControlHelper(manager),
       m_dialogManager(new TRVUserLogDialogDataManager(manager, this))
 {
+    takeApplicationEvents({QEvent::MouseButtonRelease, QEvent::KeyRelease});
     claimSignal(&QDialog::staticMetaObject, "accepted()");
     addDataManager(m_dialogManager);
 }

@@ -14,6 +14,8 @@ TRVUserLogEidtWidgetControlHelper::TRVUserLogEidtWidgetControlHelper(TRVControlM
     : TRVUserLogBaseControlHelper(manager),
       m_spinBoxManager(new TRVUserLogSpinBoxDataManager(manager, this))
 {
+    takeApplicationEvents({});
+    claimWatchedSendersOnly();
     claimSignal(&QLineEdit::staticMetaObject, "textChanged(QString)");
     claimSignal(&QTextEdit::staticMetaObject, "textChanged()");
     claimSignal(&QAbstractSpinBox::staticMetaObject, "editingFinished()");

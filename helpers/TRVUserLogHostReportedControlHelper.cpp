@@ -9,6 +9,8 @@ TRVUserLogHostReportedControlHelper::TRVUserLogHostReportedControlHelper(
     : TRVUserLogBaseControlHelper(manager)
     , m_host(host)
 {
+    // Its controls report through their own events, seen by eventFilter.
+    takeApplicationEvents({});
     for (int type : beginTypes) {
         const int slot = type - FirstHostEventType;
         if (slot < 0 || slot + 1 >= static_cast<int>(HostEventTypeCount)) {

@@ -8,6 +8,8 @@
 TRVUserLogSliderControlHelper::TRVUserLogSliderControlHelper(TRVControlManager *manager)
     : TRVUserLogBaseControlHelper(manager)
 {
+    takeApplicationEvents({});
+    claimWatchedSendersOnly();
     claimSignal(&QAbstractSlider::staticMetaObject, "valueChanged(int)");
 }
 

@@ -15,6 +15,7 @@
 TRVUserLogSystemControlHepler::TRVUserLogSystemControlHepler(TRVControlManager *manager)
     : TRVUserLogBaseControlHelper(manager)
 {
+    takeApplicationEvents({QEvent::Close, QEvent::Hide, QEvent::KeyPress, QEvent::MouseButtonPress});
 }
 
 bool TRVUserLogSystemControlHepler::isMatchWidget(QObject *obj)

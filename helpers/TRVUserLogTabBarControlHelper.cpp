@@ -6,6 +6,8 @@
 TRVUserLogTabBarControlHelper::TRVUserLogTabBarControlHelper(TRVControlManager *manager)
     : TRVUserLogBaseControlHelper(manager)
 {
+    takeApplicationEvents({});
+    claimWatchedSendersOnly();
     claimSignal(&QTabBar::staticMetaObject, "currentChanged(int)");
 }
 

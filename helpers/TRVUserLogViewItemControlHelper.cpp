@@ -13,6 +13,7 @@ TRVUserLogViewItemControlHelper::TRVUserLogViewItemControlHelper(TRVControlManag
       m_selectionManager(new TRVUserlogViewItemDataManager(manager, this)),
       m_treeManager(new TRVUserLogTreeViewDataManager(manager, this))
 {
+    takeApplicationEvents({QEvent::MouseButtonPress, QEvent::KeyRelease});
     addDataManager(m_selectionManager);
     addDataManager(m_treeManager);
     claimSignal(&QItemSelectionModel::staticMetaObject, "currentChanged(QModelIndex,QModelIndex)");

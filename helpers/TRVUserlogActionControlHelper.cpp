@@ -13,6 +13,7 @@ TRVUserlogActionControlHelper::TRVUserlogActionControlHelper(TRVControlManager *
     : TRVUserLogBaseControlHelper(manager),
       m_actionManager(new TRVUserLogActionDataManager(manager, this))
 {
+    takeApplicationEvents({QEvent::MouseButtonRelease, QEvent::Shortcut});
     addDataManager(m_actionManager);
     claimSignal(&QAction::staticMetaObject, "triggered(bool)");
 }

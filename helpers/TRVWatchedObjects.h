@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QObject;
+
+// Every object that some control helper watches, with the number of helpers
+// watching it. The signal hook asks it on emissions whose signal is claimed
+// only for watched senders, so that a sender nobody watches (a hidden
+// button, a line edit of a closed form) is turned away with one probe of a
+// flat table, whatever the number of watched widgets. GUI thread only.
+class TRVWatchedObjects
+{
+public:
+    static void add(const QObject *obj);
+    static void remove(const QObject *obj);
+
+    // False only for an object no helper watches.
+    static bool mayBeWatched(const QObject *obj)
+    {
+        if (Q_UNLIKELY(!s_complete))
+            return true;
+        const quintptr key = reinterpret_cast<quintptr>(obj);
+        for (quintptr slot = hash(key) & s_mask;; slot = (slot + 1) & s_mask) {
+            const quintptr found = s_keys[slot];
+            if (found == key)
+                return true;
+            if (found == emptyKey)
+                return false;
+        }
+    }
+
+    // How many helpers watch obj.
+    static int count(const QObject *obj);
+    static int size() { return s_size; }
+
+private:
+    // Open addressing with linear probing; at most half the slots are in use
+    // (live or removed), so every probe ends at an empty slot.
+    static constexpr quintptr emptyKey = 0;
+    static constexpr quintptr removedKey = 1;   // no object lives at address 1
+
+    static quintptr hash(quintptr key)
+    {
+        // Objects are heap blocks 16 bytes apart or more: Fibonacci hashing
+        // spreads the bits above that alignment over the slot number.
+        return quintptr((quint64(key >> 4) * Q_UINT64_C(0x9E3779B97F4A7C15)) >> 32);
+    }
+    static quintptr findSlot(quintptr key);
+    static void rehash(quintptr capacity);
+
+    static quintptr *s_keys;
+    static int *s_counts;
+    static quintptr s_mask;
+    static int s_size;   // live keys
+    static int s_used;   // live and removed keys
+    static bool s_complete;   // false once an object could not be added
+};
