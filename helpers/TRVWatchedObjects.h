@@ -23,10 +23,11 @@ public:
         const quintptr key = reinterpret_cast<quintptr>(obj);
         for (quintptr slot = hash(key) & s_mask;; slot = (slot + 1) & s_mask) {
             const quintptr found = s_keys[slot];
-            if (found == key)
-                return true;
+            // Empty first: a null object would match an empty slot.
             if (found == emptyKey)
                 return false;
+            if (found == key)
+                return true;
         }
     }
 
