@@ -88,36 +88,58 @@ int ReliabilityScript::inputsOf(int step)
     return step % StepCount == Dialog ? 2 : 1;
 }
 
-QStringList ReliabilityScript::perform(int step)
+QStringList ReliabilityScript::expectedUrls(int step)
 {
     switch (step % StepCount) {
     case Save:
-        QTest::mouseClick(m_save, Qt::LeftButton);
         return {kSave};
     case TabBill:
-        QTest::mouseClick(m_tabs, Qt::LeftButton, {}, m_tabs->tabRect(1).center());
         return {kTabBill};
     case Check:
     case Uncheck:
-        // On the indicator: a check box takes clicks on its indicator and text only.
-        QTest::mouseClick(m_check, Qt::LeftButton, {}, QPoint(6, m_check->height() / 2));
         return {kCheck};
-    case Refresh:
-        QTest::mouseClick(m_refresh, Qt::LeftButton);
-        return {};
     case Copy:
-        QTest::mouseClick(m_copyButton, Qt::LeftButton);
         return {kCopy};
     case TabList:
-        QTest::mouseClick(m_tabs, Qt::LeftButton, {}, m_tabs->tabRect(0).center());
         return {kTabList};
     case Dialog:
-        QTest::mouseClick(m_settings, Qt::LeftButton);
         // The acceptance nests in the OK click, which nests in the command.
         return {kAccepted, kOk, kSettings};
     default:
         return {};
     }
+}
+
+QStringList ReliabilityScript::perform(int step)
+{
+    switch (step % StepCount) {
+    case Save:
+        QTest::mouseClick(m_save, Qt::LeftButton);
+        break;
+    case TabBill:
+        QTest::mouseClick(m_tabs, Qt::LeftButton, {}, m_tabs->tabRect(1).center());
+        break;
+    case Check:
+    case Uncheck:
+        // On the indicator: a check box takes clicks on its indicator and text only.
+        QTest::mouseClick(m_check, Qt::LeftButton, {}, QPoint(6, m_check->height() / 2));
+        break;
+    case Refresh:
+        QTest::mouseClick(m_refresh, Qt::LeftButton);
+        break;
+    case Copy:
+        QTest::mouseClick(m_copyButton, Qt::LeftButton);
+        break;
+    case TabList:
+        QTest::mouseClick(m_tabs, Qt::LeftButton, {}, m_tabs->tabRect(0).center());
+        break;
+    case Dialog:
+        QTest::mouseClick(m_settings, Qt::LeftButton);
+        break;
+    default:
+        break;
+    }
+    return expectedUrls(step);
 }
 
 void ReliabilityScript::openDialog()

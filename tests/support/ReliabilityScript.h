@@ -45,8 +45,9 @@ public:
     // User inputs made by a step (the dialog step clicks twice).
     static int inputsOf(int step);
 
-    // Performs step number step (taken modulo the cycle) and returns the urls
-    // it delivers, in order.
+    // The urls step number step (taken modulo the cycle) delivers, in order.
+    static QStringList expectedUrls(int step);
+    // Performs the step and returns expectedUrls(step).
     QStringList perform(int step);
 
     TestWorkWindow &window() { return m_window; }
