@@ -2,28 +2,20 @@
 // manager drives them.
 
 #include "PluginMessageCapture.h"
+#include "PluginTestSupport.h"
 #include "TRVAddiCostPlugins.h"
-#include "TRVFunctionDataPluginRegistry.h"
 #include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
-#include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QPushButton>
 #include <QtTest>
 
 // The host's location settings form.
-class TRVAddiCostLocationSettingForm : public QWidget
+class TRVAddiCostLocationSettingForm : public TestButtonForm<QPushButton>
 {
     Q_OBJECT
 public:
-    explicit TRVAddiCostLocationSettingForm(QWidget *parent = nullptr)
-        : QWidget(parent), ok(new QPushButton(QStringLiteral("确定"), this))
-    {
-        (new QHBoxLayout(this))->addWidget(ok);
-    }
-
-    QPushButton *ok;
+    TRVAddiCostLocationSettingForm() : TestButtonForm(QStringLiteral("确定")) {}
 };
 
 namespace {
@@ -69,36 +61,12 @@ QJsonObject functionData()
 
 QJsonObject pick(const QStringList &keys)
 {
-    const QJsonObject source = functionData();
-    QJsonObject picked;
-    for (const QString &key : keys)
-        picked.insert(key, source.value(key));
-    return picked;
-}
-
-QJsonObject with(QJsonObject object, const QString &key, const QJsonValue &value)
-{
-    object.insert(key, value);
-    return object;
+    return pickKeys(functionData(), keys);
 }
 
 QJsonObject sourceLocation(const QString &label)
 {
     return QJsonObject{{QStringLiteral("SourceLocation"), label}};
-}
-
-QString compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-// A row of the registry table: its 1-based place, key and plugin class.
-template <class Plugin>
-void addRegistryRow(int row, const char *key)
-{
-    const QString name = QString::fromUtf8(key);
-    QTest::addRow("%d %s", row, key)
-        << row << name << (dynamic_cast<Plugin *>(TRVFunctionDataPluginRegistry::instance().plugin(name)) != nullptr);
 }
 
 // The record leaves the control manager with an empty rawLocation here, so
@@ -109,8 +77,7 @@ TRVUserLogRecord dispatched(const QString &functionName, const QString &location
     TRVUserLogRecord record;
     record.location = location;
     TestFunctionWindow function(functionName, data);
-    TRVFunctionDataPluginRegistry::instance().dispatch(&function, record);
-    return record;
+    return dispatched(record, &function);
 }
 
 } // namespace
@@ -130,9 +97,7 @@ private slots:
 
 void TestAddiCostPlugins::registryRows_data()
 {
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<bool>("rightClass");
+    addRegistryColumns();
 
     addRegistryRow<TRVAddiCostGlobalSettingFunctionPlguin>(22, "TRVAddiCostGlobalSettingForm");
     addRegistryRow<TRVAddiCostAdvancedSettingFunctionPlguin>(23, "TRVAddiCostAdvancedSettingForm");
@@ -144,11 +109,7 @@ void TestAddiCostPlugins::registryRows_data()
 
 void TestAddiCostPlugins::registryRows()
 {
-    QFETCH(int, row);
-    QFETCH(QString, key);
-    QFETCH(bool, rightClass);
-    QCOMPARE(TRVFunctionDataPluginRegistry::instance().keys().value(row - 1), key);
-    QVERIFY(rightClass);
+    verifyRegistryRow();
 }
 
 void TestAddiCostPlugins::dispatch_data()
@@ -316,10 +277,7 @@ void TestAddiCostPlugins::dispatch()
     QFETCH(QString, expectedRaw);
     QFETCH(QJsonObject, expectedData);
 
-    const TRVUserLogRecord record = dispatched(function, location);
-    QCOMPARE(record.location, expectedLocation);
-    QCOMPARE(record.rawLocation, expectedRaw);
-    QCOMPARE(compact(record.data), compact(expectedData));
+    verifyRecord(dispatched(function, location), expectedLocation, expectedRaw, expectedData);
 }
 
 void TestAddiCostPlugins::missingFunctionKey()
@@ -344,7 +302,7 @@ void TestAddiCostPlugins::confirmedDialogIsDelivered()
     auto *form = new TRVAddiCostLocationSettingForm;
     session.showForm(form);
 
-    QTest::mouseClick(form->ok, Qt::LeftButton);
+    QTest::mouseClick(form->button, Qt::LeftButton);
 
     const QJsonObject record = session.delivered(url);
     QCOMPARE(record.value(QStringLiteral("filterText")).toString(), QStringLiteral("给排水"));

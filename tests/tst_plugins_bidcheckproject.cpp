@@ -2,15 +2,12 @@
 // the "Job" head, the container plugins and the fallback run as they do for a
 // real record.
 
-#include "PluginMessageCapture.h"
+#include "PluginTestSupport.h"
 #include "TRVBidCheckProjectPlugins.h"
 #include "TRVFunctionDataPluginRegistry.h"
 
-#include "TestFunctionWindow.h"
 #include "TestRibbonDialogSession.h"
 
-#include <QDialog>
-#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QLoggingCategory>
@@ -48,11 +45,7 @@ const QJsonObject triggerData{{QStringLiteral("fnTrigger"), QStringLiteral("Mous
 // The record's data after the copy of these settings keys.
 QJsonObject withSettings(const QStringList &keys)
 {
-    QJsonObject data = triggerData;
-    const QJsonObject settings = dialogSettings();
-    for (const QString &key : keys)
-        data.insert(key, settings.value(key));
-    return data;
+    return pickKeys(dialogSettings(), keys, triggerData);
 }
 
 QString keyMismatch(const QString &key)
@@ -63,20 +56,11 @@ QString keyMismatch(const QString &key)
 } // namespace
 
 // The host's electronic tender export form; 确定 exports and closes it.
-class TRVEBiddingExportForm : public QWidget
+class TRVEBiddingExportForm : public TestButtonForm<QPushButton>
 {
     Q_OBJECT
 public:
-    TRVEBiddingExportForm() : confirm(new QPushButton(QStringLiteral("确定"), this))
-    {
-        (new QHBoxLayout(this))->addWidget(confirm);
-        connect(confirm, &QPushButton::clicked, this, [this] {
-            if (auto *dialog = qobject_cast<QDialog *>(window()))
-                dialog->accept();
-        });
-    }
-
-    QPushButton *confirm;
+    TRVEBiddingExportForm() : TestButtonForm(QStringLiteral("确定"), AcceptsDialog) {}
 };
 
 class TestBidCheckProjectPlugins : public QObject
@@ -132,12 +116,7 @@ void TestBidCheckProjectPlugins::registryRows()
 
 void TestBidCheckProjectPlugins::dispatch_data()
 {
-    QTest::addColumn<QString>("functionName");
-    QTest::addColumn<QJsonObject>("functionData");
-    QTest::addColumn<QString>("location");
-    QTest::addColumn<QString>("expectedLocation");
-    QTest::addColumn<QJsonObject>("expectedData");
-    QTest::addColumn<QStringList>("expectedErrors");
+    addDispatchColumns();
 
     const QJsonObject settings = dialogSettings();
     const QString bq = QStringLiteral("Job|BQGroupFrame|BQModuleFrame|Master");
@@ -329,27 +308,7 @@ void TestBidCheckProjectPlugins::dispatch_data()
 
 void TestBidCheckProjectPlugins::dispatch()
 {
-    QFETCH(QString, functionName);
-    QFETCH(QJsonObject, functionData);
-    QFETCH(QString, location);
-    QFETCH(QString, expectedLocation);
-    QFETCH(QJsonObject, expectedData);
-    QFETCH(QStringList, expectedErrors);
-
-    TestFunctionWindow function(functionName, functionData);
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
-    record.data = triggerData;
-    {
-        PluginMessageCapture errors;
-        TRVFunctionDataPluginRegistry::instance().dispatch(&function, record);
-        QCOMPARE(errors.lines(), expectedErrors);
-    }
-
-    QCOMPARE(record.location, expectedLocation);
-    QCOMPARE(record.rawLocation, location);
-    QCOMPARE(record.data, expectedData);
+    verifyDispatchRow(triggerData);
 }
 
 // The export dialog opened from a ribbon menu of the bid's resource summary
@@ -363,7 +322,7 @@ void TestBidCheckProjectPlugins::tenderExportEndToEnd()
     QVERIFY(session.isReady());
 
     auto *form = new TRVEBiddingExportForm;
-    QVERIFY(session.run(QStringLiteral("生成电子标书"), form, form->confirm,
+    QVERIFY(session.run(QStringLiteral("生成电子标书"), form, form->button,
                         QStringLiteral("EBiddingExport"), dialogSettings()));
 
     QCOMPARE(session.urls(), QStringList{url});

@@ -2,42 +2,28 @@
 // the control manager and the service drive them.
 
 #include "PluginMessageCapture.h"
+#include "PluginTestSupport.h"
 #include "TRVBQEditPlugins.h"
-#include "TRVFunctionDataPluginRegistry.h"
 #include "PMXButton.h"
 #include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
-#include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QPushButton>
 #include <QtTest>
 
 // The host's norm item link and batch replace forms.
-class TRVNormItemLinkForm : public QWidget
+class TRVNormItemLinkForm : public TestButtonForm<QPushButton>
 {
     Q_OBJECT
 public:
-    explicit TRVNormItemLinkForm(QWidget *parent = nullptr)
-        : QWidget(parent), ok(new QPushButton(QStringLiteral("确定"), this))
-    {
-        (new QHBoxLayout(this))->addWidget(ok);
-    }
-
-    QPushButton *ok;
+    TRVNormItemLinkForm() : TestButtonForm(QStringLiteral("确定")) {}
 };
 
-class TRVBatchReplaceForm : public QWidget
+class TRVBatchReplaceForm : public TestButtonForm<PMXButton>
 {
     Q_OBJECT
 public:
-    explicit TRVBatchReplaceForm(QWidget *parent = nullptr)
-        : QWidget(parent), replace(new PMXButton(QStringLiteral("替换"), this))
-    {
-        (new QHBoxLayout(this))->addWidget(replace);
-    }
-
-    PMXButton *replace;
+    TRVBatchReplaceForm() : TestButtonForm(QStringLiteral("替换")) {}
 };
 
 namespace {
@@ -88,25 +74,7 @@ QJsonObject functionData()
 
 QJsonObject pick(const QStringList &keys)
 {
-    const QJsonObject source = functionData();
-    QJsonObject picked;
-    for (const QString &key : keys)
-        picked.insert(key, source.value(key));
-    return picked;
-}
-
-QString compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-// A row of the registry table: its 1-based place, key and plugin class.
-template <class Plugin>
-void addRegistryRow(int row, const char *key)
-{
-    const QString name = QString::fromUtf8(key);
-    QTest::addRow("%d %s", row, key)
-        << row << name << (dynamic_cast<Plugin *>(TRVFunctionDataPluginRegistry::instance().plugin(name)) != nullptr);
+    return pickKeys(functionData(), keys);
 }
 
 } // namespace
@@ -129,9 +97,7 @@ private slots:
 
 void TestBQEditPlugins::registryRows_data()
 {
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<bool>("rightClass");
+    addRegistryColumns();
 
     addRegistryRow<TRVDayWorkGrossRateFilesDataFunctionPlguin>(8, "OtherDayWorkGrossRateFiles");
     addRegistryRow<TRVBatchReplaceFunctionPlugin>(10, "BatchReplace");
@@ -149,11 +115,7 @@ void TestBQEditPlugins::registryRows_data()
 
 void TestBQEditPlugins::registryRows()
 {
-    QFETCH(int, row);
-    QFETCH(QString, key);
-    QFETCH(bool, rightClass);
-    QCOMPARE(TRVFunctionDataPluginRegistry::instance().keys().value(row - 1), key);
-    QVERIFY(rightClass);
+    verifyRegistryRow();
 }
 
 void TestBQEditPlugins::dispatch_data()
@@ -278,15 +240,8 @@ void TestBQEditPlugins::dispatch()
     QFETCH(QString, expectedLocation);
     QFETCH(QJsonObject, expectedData);
 
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
     TestFunctionWindow window(function, functionData());
-    TRVFunctionDataPluginRegistry::instance().dispatch(&window, record);
-
-    QCOMPARE(record.location, expectedLocation);
-    QCOMPARE(record.rawLocation, location);
-    QCOMPARE(compact(record.data), compact(expectedData));
+    verifyRecord(dispatched(pluginRecord(location), &window), expectedLocation, location, expectedData);
 }
 
 void TestBQEditPlugins::logData_data()
@@ -323,9 +278,7 @@ void TestBQEditPlugins::logData()
     QFETCH(QJsonObject, expectedJson);
 
     TestFunctionWindow window(function, functionData());
-    QJsonObject json;
-    TRVFunctionDataPluginRegistry::instance().dispatchLogData(&window, location, json);
-    QCOMPARE(compact(json), compact(expectedJson));
+    QCOMPARE(compact(loggedData(&window, location)), compact(expectedJson));
 }
 
 void TestBQEditPlugins::missingLogKey()
@@ -336,8 +289,7 @@ void TestBQEditPlugins::missingLogKey()
     QJsonObject json{{QStringLiteral("actionName"), QStringLiteral("kept")}};
 
     PluginMessageCapture errors;
-    TRVFunctionDataPluginRegistry::instance().dispatchLogData(
-        &window, ResSum + QStringLiteral("-TRVBatchReplaceForm-PMXButton-替换"), json);
+    json = loggedData(&window, ResSum + QStringLiteral("-TRVBatchReplaceForm-PMXButton-替换"), json);
 
     QJsonObject expected = pick(ReplaceKeys);
     expected.insert(QStringLiteral("filterDesc"), QString());
@@ -355,7 +307,7 @@ void TestBQEditPlugins::confirmedLinkIsDelivered()
     auto *form = new TRVNormItemLinkForm;
     session.showForm(form);
 
-    QTest::mouseClick(form->ok, Qt::LeftButton);
+    QTest::mouseClick(form->button, Qt::LeftButton);
 
     const QJsonObject record = session.delivered(url);
     QCOMPARE(record.value(QStringLiteral("LinkedCount")), QJsonValue(4));
@@ -371,13 +323,12 @@ void TestBQEditPlugins::batchReplaceInTheResourceSummaryIsDelivered()
     auto *form = new TRVBatchReplaceForm;
     session.showForm(form);
 
-    QTest::mouseClick(form->replace, Qt::LeftButton);
+    QTest::mouseClick(form->button, Qt::LeftButton);
 
     // The settings reach the delivered record at delivery, through the log
     // key table that the widening filled for this module.
     const QJsonObject record = session.delivered(url);
-    for (const QString &key : ReplaceKeys)
-        QCOMPARE(record.value(key), functionData().value(key));
+    verifySameValues(record, functionData(), ReplaceKeys);
     QCOMPARE(record.value(QStringLiteral("source")).toString(), QStringLiteral("replace dialog"));
 }
 

@@ -2,6 +2,7 @@
 // over-height dialog with its grid step, the specification and work-scope
 // pane, and the fee summary's dialogs.
 
+#include "PluginTestSupport.h"
 #include "TRVBQSummaryViewPlugins.h"
 #include "TRVFunctionDataPluginRegistry.h"
 
@@ -9,8 +10,6 @@
 #include "TestGrid.h"
 #include "TestRibbonDialogSession.h"
 
-#include <QDialog>
-#include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QtTest>
@@ -38,13 +37,7 @@ const QJsonObject triggerData{{QStringLiteral("fnTrigger"), QStringLiteral("Mous
 
 QJsonObject withSettings(const QStringList &keys, const QJsonObject &extra = QJsonObject())
 {
-    QJsonObject data = triggerData;
-    const QJsonObject settings = dialogSettings();
-    for (const QString &key : keys)
-        data.insert(key, settings.value(key));
-    for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
-        data.insert(it.key(), it.value());
-    return data;
+    return merged(pickKeys(dialogSettings(), keys, triggerData), extra);
 }
 
 QJsonObject functionLocation(const QString &view)
@@ -59,20 +52,11 @@ const QString overHighMenu = QStringLiteral("-Qtitan::RibbonBar-PMXBaseMenu-QAct
 } // namespace
 
 // The host's over-height efficiency form; 确定 applies it and closes it.
-class TRVOverHighForm : public QWidget
+class TRVOverHighForm : public TestButtonForm<QPushButton>
 {
     Q_OBJECT
 public:
-    TRVOverHighForm() : confirm(new QPushButton(QStringLiteral("确定"), this))
-    {
-        (new QHBoxLayout(this))->addWidget(confirm);
-        connect(confirm, &QPushButton::clicked, this, [this] {
-            if (auto *dialog = qobject_cast<QDialog *>(window()))
-                dialog->accept();
-        });
-    }
-
-    QPushButton *confirm;
+    TRVOverHighForm() : TestButtonForm(QStringLiteral("确定"), AcceptsDialog) {}
 };
 
 class TestBQSummaryViewPlugins : public QObject
@@ -210,19 +194,12 @@ void TestBQSummaryViewPlugins::dispatch()
     QFETCH(QJsonObject, expectedData);
     QFETCH(QString, expectedError);
 
-    if (!expectedError.isEmpty())
-        QTest::ignoreMessage(QtDebugMsg, expectedError.toUtf8().constData());
-
     TestFunctionWindow function(functionName, dialogSettings());
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
-    record.data = triggerData;
-    TRVFunctionDataPluginRegistry::instance().dispatch(&function, record);
+    QStringList errors;
+    const TRVUserLogRecord record = dispatched(pluginRecord(location, triggerData), &function, &errors);
 
-    QCOMPARE(record.location, expectedLocation);
-    QCOMPARE(record.rawLocation, location);
-    QCOMPARE(record.data, expectedData);
+    QCOMPARE(errors, errorLinesOf(expectedError));
+    verifyRecord(record, expectedLocation, location, expectedData);
 }
 
 void TestBQSummaryViewPlugins::overHighGrid_data()
@@ -271,9 +248,6 @@ void TestBQSummaryViewPlugins::overHighGrid()
     QFETCH(QJsonValue, name);
     QFETCH(QString, expectedError);
 
-    if (!expectedError.isEmpty())
-        QTest::ignoreMessage(QtDebugMsg, expectedError.toUtf8().constData());
-
     TestGrid grid;
     grid.setColumns(columns);
     grid.setCell(0, 1, QStringLiteral("基础"));
@@ -281,23 +255,18 @@ void TestBQSummaryViewPlugins::overHighGrid()
     grid.setCell(4, 1, 42);
     QWidget plainWidget;
     TestFunctionWindow function(QStringLiteral("TRVOverHighGridFrame"), dialogSettings());
+    QObject *widget = widgetKind == QLatin1String("grid")     ? static_cast<QObject *>(&grid)
+                    : widgetKind == QLatin1String("widget") ? &plainWidget
+                                                            : nullptr;
+    const QJsonObject data{{QStringLiteral("fnControlState"), state}};
 
-    TRVUserLogRecord record;
-    if (widgetKind == QLatin1String("grid"))
-        record.widget = &grid;
-    else if (widgetKind == QLatin1String("widget"))
-        record.widget = &plainWidget;
-    record.location = bq + overHighMenu + step;
-    record.rawLocation = record.location;
-    record.data.insert(QStringLiteral("fnControlState"), state);
-    QJsonObject expectedData = record.data;
-    if (!name.isUndefined())
-        expectedData.insert(QStringLiteral("EditLocation_OverHigh"), name);
+    QStringList errors;
+    const TRVUserLogRecord record =
+        dispatched(pluginRecord(bq + overHighMenu + step, data, widget), &function, &errors);
 
-    TRVFunctionDataPluginRegistry::instance().dispatch(&function, record);
-
+    QCOMPARE(errors, errorLinesOf(expectedError));
     QCOMPARE(record.location, QStringLiteral("OverHigh") + overHighMenu + step);
-    QCOMPARE(record.data, expectedData);
+    QCOMPARE(record.data, name.isUndefined() ? data : with(data, QStringLiteral("EditLocation_OverHigh"), name));
 }
 
 // The over-height command from the ribbon menu of the measure module,
@@ -310,7 +279,7 @@ void TestBQSummaryViewPlugins::overHighConfirmedEndToEnd()
     QVERIFY(session.isReady());
 
     auto *form = new TRVOverHighForm;
-    QVERIFY(session.run(QStringLiteral("记取超高降效"), form, form->confirm,
+    QVERIFY(session.run(QStringLiteral("记取超高降效"), form, form->button,
                         QStringLiteral("TRVOverHighGridFrame"), dialogSettings()));
 
     QCOMPARE(session.urls(), QStringList{url});

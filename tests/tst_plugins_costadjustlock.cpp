@@ -1,15 +1,13 @@
 // Cost adjustment and material lock plugins, driven through the plugin
 // registry as the control manager drives them.
 
+#include "PluginTestSupport.h"
 #include "TRVCostAdjustLockPlugins.h"
 #include "TRVFunctionDataPluginRegistry.h"
 
 #include "PMXButton.h"
-#include "TestFunctionWindow.h"
 #include "TestRibbonDialogSession.h"
 
-#include <QDialog>
-#include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QtTest>
 
@@ -42,11 +40,7 @@ const QJsonObject triggerData{{QStringLiteral("fnTrigger"), QStringLiteral("Mous
 
 QJsonObject withOptions(const QStringList &keys)
 {
-    QJsonObject data = triggerData;
-    const QJsonObject options = dialogOptions();
-    for (const QString &key : keys)
-        data.insert(key, options.value(key));
-    return data;
+    return pickKeys(dialogOptions(), keys, triggerData);
 }
 
 const QStringList adjustKeys = {
@@ -59,20 +53,11 @@ const QStringList adjustKeys = {
 
 // The host's unit-project form of the cost factor adjustment; its 调整
 // button applies the adjustment and closes the dialog.
-class TRVJobFactorAdjustCostForm : public QWidget
+class TRVJobFactorAdjustCostForm : public TestButtonForm<PMXButton>
 {
     Q_OBJECT
 public:
-    TRVJobFactorAdjustCostForm() : adjust(new PMXButton(QStringLiteral("调整"), this))
-    {
-        (new QHBoxLayout(this))->addWidget(adjust);
-        connect(adjust, &QPushButton::clicked, this, [this] {
-            if (auto *dialog = qobject_cast<QDialog *>(window()))
-                dialog->accept();
-        });
-    }
-
-    PMXButton *adjust;
+    TRVJobFactorAdjustCostForm() : TestButtonForm(QStringLiteral("调整"), AcceptsDialog) {}
 };
 
 class TestCostAdjustLockPlugins : public QObject
@@ -110,12 +95,7 @@ void TestCostAdjustLockPlugins::registryRows()
 
 void TestCostAdjustLockPlugins::dispatch_data()
 {
-    QTest::addColumn<QString>("functionName");
-    QTest::addColumn<QJsonObject>("functionData");
-    QTest::addColumn<QString>("location");
-    QTest::addColumn<QString>("expectedLocation");
-    QTest::addColumn<QJsonObject>("expectedData");
-    QTest::addColumn<QStringList>("expectedErrors");
+    addDispatchColumns();
 
     const QJsonObject options = dialogOptions();
     const QString factor = QStringLiteral("FactorAdjustCostForm");
@@ -211,26 +191,7 @@ void TestCostAdjustLockPlugins::dispatch_data()
 
 void TestCostAdjustLockPlugins::dispatch()
 {
-    QFETCH(QString, functionName);
-    QFETCH(QJsonObject, functionData);
-    QFETCH(QString, location);
-    QFETCH(QString, expectedLocation);
-    QFETCH(QJsonObject, expectedData);
-    QFETCH(QStringList, expectedErrors);
-
-    for (const QString &error : expectedErrors)
-        QTest::ignoreMessage(QtDebugMsg, error.toUtf8().constData());
-
-    TestFunctionWindow function(functionName, functionData);
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
-    record.data = triggerData;
-    TRVFunctionDataPluginRegistry::instance().dispatch(&function, record);
-
-    QCOMPARE(record.location, expectedLocation);
-    QCOMPARE(record.rawLocation, location);
-    QCOMPARE(record.data, expectedData);
+    verifyDispatchRow(triggerData);
 }
 
 // The adjustment started from the ribbon menu of the bill module and applied
@@ -244,15 +205,14 @@ void TestCostAdjustLockPlugins::factorAdjustmentEndToEnd()
     QVERIFY(session.isReady());
 
     auto *form = new TRVJobFactorAdjustCostForm;
-    QVERIFY(session.run(QStringLiteral("造价系数调整"), form, form->adjust,
+    QVERIFY(session.run(QStringLiteral("造价系数调整"), form, form->button,
                         QStringLiteral("FactorAdjustCostForm"), dialogOptions()));
 
     QCOMPARE(session.urls(), QStringList{url});
     const QJsonObject record = session.delivered(url);
     QCOMPARE(record.value(QStringLiteral("UserLogCostType")).toString(), QStringLiteral("造价系数调整"));
     const QJsonObject options = dialogOptions();
-    for (const QString &key : adjustKeys)
-        QCOMPARE(record.value(key), options.value(key));
+    verifySameValues(record, options, adjustKeys);
     QVERIFY(!record.contains(QStringLiteral("ResClassify")));
 }
 

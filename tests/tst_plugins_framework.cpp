@@ -1,4 +1,5 @@
 #include "PluginMessageCapture.h"
+#include "PluginTestSupport.h"
 #include "TestFunctionWindow.h"
 #include "TestGrid.h"
 #include "TRVBaseFunctionDataPlugin.h"
@@ -34,15 +35,6 @@ public:
     }
     int lookups = 0;
 };
-
-TRVUserLogRecord recordAt(const QString &location, QObject *widget = nullptr)
-{
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
-    record.widget = widget;
-    return record;
-}
 
 const QString bq = QStringLiteral("Job|BQGroupFrame|BQModuleFrame|Master");
 const QString measure = QStringLiteral("Job|MeasureGroupFrame|MeasureModuleFrame|Master");
@@ -130,7 +122,7 @@ void TestPluginsFramework::generaliseLocation()
     QFETCH(QString, expected);
 
     TablePlugin plugin;
-    TRVUserLogRecord record = recordAt(location);
+    TRVUserLogRecord record = pluginRecord(location);
     plugin.generaliseLocation(record, marker);
     QCOMPARE(record.location, expected);
 }
@@ -237,11 +229,11 @@ void TestPluginsFramework::aliasLookupDoesNotChain()
     plugin.addAlias(QStringLiteral("BidSum|X-A"), QStringLiteral("BidSum|X-B"));
     plugin.addAlias(QStringLiteral("BidSum|X-B"), QStringLiteral("BidSum|X-C"));
 
-    TRVUserLogRecord record = recordAt(QStringLiteral("BidSum|X-A"));
+    TRVUserLogRecord record = pluginRecord(QStringLiteral("BidSum|X-A"));
     plugin.adjustLocation(record);
     QCOMPARE(record.location, QStringLiteral("BidSum|X-B"));
 
-    TRVUserLogRecord unknown = recordAt(QStringLiteral("BidSum|X-Z"));
+    TRVUserLogRecord unknown = pluginRecord(QStringLiteral("BidSum|X-Z"));
     plugin.adjustLocation(unknown);
     QCOMPARE(unknown.location, QStringLiteral("BidSum|X-Z"));
 }
@@ -255,7 +247,7 @@ void TestPluginsFramework::collectFunctionDataCopiesListedKeys()
     TestFunctionWindow function(QStringLiteral("Feature"),
                                 QJsonObject{{"Scope", "全部"}, {"Count", 3}, {"Options", QJsonArray{1, 2}},
                                             {"Unlisted", true}});
-    TRVUserLogRecord record = recordAt(QStringLiteral("%-Form-QPushButton-确定"));
+    TRVUserLogRecord record = pluginRecord(QStringLiteral("%-Form-QPushButton-确定"));
     record.data.insert(QStringLiteral("Scope"), QStringLiteral("old"));
     record.data.insert(QStringLiteral("fnTrigger"), QStringLiteral("MouseTrigger"));
 
@@ -277,12 +269,12 @@ void TestPluginsFramework::collectFunctionDataSkipsUnlistedLocationsAndMissingFu
 
     PluginMessageCapture errors;
     // The table is looked up by exact text: a near miss reads nothing.
-    TRVUserLogRecord unlisted = recordAt(QStringLiteral("%-Form-QPushButton-确定-x"));
+    TRVUserLogRecord unlisted = pluginRecord(QStringLiteral("%-Form-QPushButton-确定-x"));
     plugin.collectFunctionData(&function, unlisted);
     QVERIFY(unlisted.data.isEmpty());
     QCOMPARE(function.dataReads(), 0);
 
-    TRVUserLogRecord listed = recordAt(QStringLiteral("%-Form-QPushButton-确定"));
+    TRVUserLogRecord listed = pluginRecord(QStringLiteral("%-Form-QPushButton-确定"));
     plugin.collectFunctionData(nullptr, listed);
     QVERIFY(listed.data.isEmpty());
     QVERIFY(errors.lines().isEmpty());
@@ -404,14 +396,13 @@ void TestPluginsFramework::dispatch()
     QFETCH(QJsonObject, expectedData);
 
     TestFunctionWindow function(functionName);
-    TRVUserLogRecord record = recordAt(location);
-    PluginMessageCapture errors;
-    TRVFunctionDataPluginRegistry::instance().dispatch(functionName.isNull() ? nullptr : &function, record);
+    QStringList errors;
+    const TRVUserLogRecord record =
+        dispatched(pluginRecord(location), functionName.isNull() ? nullptr : &function, &errors);
 
-    QCOMPARE(record.location, expectedLocation);
-    QCOMPARE(record.data, expectedData);
-    QCOMPARE(record.rawLocation, location); // the dispatch itself leaves the raw copy
-    QVERIFY(errors.lines().isEmpty());
+    // The dispatch itself leaves the raw copy.
+    verifyRecord(record, expectedLocation, location, expectedData);
+    QVERIFY(errors.isEmpty());
 }
 
 // A message box title that ends in "-" makes the title step repeatable, so
@@ -424,7 +415,7 @@ void TestPluginsFramework::functionNamedLikeContainerRunsOnce()
     box.setWindowTitle(QStringLiteral("提示-"));
     TestFunctionWindow function(QStringLiteral("Qtitan::RibbonBar"));
 
-    TRVUserLogRecord record = recordAt(location, &box);
+    TRVUserLogRecord record = pluginRecord(location, QJsonObject(), &box);
     TRVFunctionDataPluginRegistry::instance().dispatch(&function, record);
     QCOMPARE(record.location,
              bq + "-Qtitan::RibbonBar-Qtitan::RibbonSystemPopupBar-QAction-导出建设工程造价数据交换标准-提示--PMXMessageBox-DialogEscClose");
@@ -439,14 +430,14 @@ void TestPluginsFramework::onlyContainerAndFunctionArePaired()
     grid.setColumns({QStringLiteral("编码"), QStringLiteral("费用类别")});
     grid.setCell(1, 1, QStringLiteral("材料费"));
 
-    TRVUserLogRecord alone = recordAt(location, &grid);
+    TRVUserLogRecord alone = pluginRecord(location, QJsonObject(), &grid);
     alone.data.insert(QStringLiteral("fnControlState"), QStringLiteral("1-1-x"));
     TRVFunctionDataPluginRegistry::instance().dispatch(nullptr, alone);
     QCOMPARE(grid.lookups, 1);
     QCOMPARE(alone.data.value(QStringLiteral("UserLogGrossTypeDesc")).toString(), QStringLiteral("材料费"));
 
     TestFunctionWindow function(QStringLiteral("ObjectFunctionNameIsNULL"));
-    TRVUserLogRecord twice = recordAt(location, &grid);
+    TRVUserLogRecord twice = pluginRecord(location, QJsonObject(), &grid);
     twice.data.insert(QStringLiteral("fnControlState"), QStringLiteral("1-1-x"));
     TRVFunctionDataPluginRegistry::instance().dispatch(&function, twice);
     QCOMPARE(grid.lookups, 3);
@@ -462,7 +453,7 @@ void TestPluginsFramework::functionDataUsesFinalLocation()
 
     TestFunctionWindow function(QStringLiteral("NewPeriod"),
                                 QJsonObject{{"期数", 2}, {"施工开始时间", "2024-01-01"}, {"施工结束时间", "2024-02-01"}});
-    TRVUserLogRecord record = recordAt(
+    TRVUserLogRecord record = pluginRecord(
         "HZN_JobWorkSpace|HZNBQGroupFrame-Qtitan::RibbonBar-Qtitan::RibbonButton-QAction-添加分期-HZNNewPeriodDialog-QPushButton-确定");
     TRVFunctionDataPluginRegistry::instance().dispatch(&function, record);
 
@@ -486,7 +477,7 @@ void TestPluginsFramework::dispatchToleratesNullWidget()
         TRVUserLogRecord record;
         {
             QWidget gone;
-            record = recordAt(location, &gone);
+            record = pluginRecord(location, QJsonObject(), &gone);
         }
         QVERIFY(record.widget.isNull());
         record.data.insert(QStringLiteral("fnControlState"), QStringLiteral("1-2-3"));

@@ -1,5 +1,5 @@
+#include "PluginTestSupport.h"
 #include "TestGrid.h"
-#include "TRVFunctionDataPluginRegistry.h"
 
 #include <QJsonObject>
 #include <QWidget>
@@ -7,16 +7,11 @@
 
 namespace {
 
+// Head plugins run by location alone: no function window.
 TRVUserLogRecord dispatched(const QString &location, QObject *widget = nullptr,
                             const QJsonObject &data = QJsonObject())
 {
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
-    record.widget = widget;
-    record.data = data;
-    TRVFunctionDataPluginRegistry::instance().dispatch(nullptr, record);
-    return record;
+    return ::dispatched(pluginRecord(location, data, widget));
 }
 
 const QString bq = QStringLiteral("Job|BQGroupFrame|BQModuleFrame|Master");
@@ -215,10 +210,7 @@ void TestPluginsHead::gridCellText()
     const TRVUserLogRecord record =
         dispatched(location, onGrid ? static_cast<QObject *>(&grid) : &plain, data);
 
-    QJsonObject expected = data;
-    for (auto it = expectedExtra.begin(); it != expectedExtra.end(); ++it)
-        expected.insert(it.key(), it.value());
-    QCOMPARE(record.data, expected);
+    QCOMPARE(record.data, merged(data, expectedExtra));
     QCOMPARE(record.location, location);
 }
 

@@ -2,14 +2,12 @@
 // locations, the price-difference views, the bid import and the new period
 // dialog, driven through the registry.
 
-#include "TRVBaseFunctionDataPlugin.h"
-#include "TRVFunctionDataPluginRegistry.h"
+#include "PluginTestSupport.h"
 #include "PMXCheckBox.h"
 #include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QtTest>
 
 namespace {
@@ -58,16 +56,7 @@ QJsonObject functionData()
 // Function data of the listed keys, then the plugins' own pairs.
 QJsonObject expect(const QStringList &keys, const QJsonObject &own = QJsonObject())
 {
-    const QJsonObject source = functionData();
-    QJsonObject expected = own;
-    for (const QString &key : keys)
-        expected.insert(key, source.value(key));
-    return expected;
-}
-
-QString compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return pickKeys(functionData(), keys, own);
 }
 
 } // namespace
@@ -215,24 +204,14 @@ void TestSettlementPlugins::dispatch()
     QFETCH(QString, expectedLocation);
     QFETCH(QJsonObject, expectedData);
 
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
     TestFunctionWindow function(functionName, functionData());
-    TRVFunctionDataPluginRegistry::instance().dispatch(&function, record);
-
-    QCOMPARE(record.location, expectedLocation);
-    QCOMPARE(record.rawLocation, location);
-    QCOMPARE(compact(record.data), compact(expectedData));
+    verifyRecord(dispatched(pluginRecord(location), &function), expectedLocation, location, expectedData);
 }
 
 void TestSettlementPlugins::tableSizes_data()
 {
     // Direct entries: no module variants.
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("logKeys");
-    QTest::addColumn<int>("aliases");
-    QTest::addColumn<int>("functionKeys");
+    addTableSizeColumns();
     QTest::newRow("HZNBQGridFrame") << "HZNBQGridFrame" << 0 << 29 << 5;
     QTest::newRow("HZNMeasureGridFrame") << "HZNMeasureGridFrame" << 0 << 26 << 8;
     QTest::newRow("HZNResSumGridFrame") << "HZNResSumGridFrame" << 0 << 3 << 4;
@@ -243,15 +222,7 @@ void TestSettlementPlugins::tableSizes_data()
 
 void TestSettlementPlugins::tableSizes()
 {
-    QFETCH(QString, key);
-    QFETCH(int, logKeys);
-    QFETCH(int, aliases);
-    QFETCH(int, functionKeys);
-    TRVBaseFunctionDataPlugin *plugin = TRVFunctionDataPluginRegistry::instance().plugin(key);
-    QVERIFY(plugin);
-    QCOMPARE(plugin->logKeyTable().size(), logKeys);
-    QCOMPARE(plugin->aliasTable().size(), aliases);
-    QCOMPARE(plugin->functionKeyTable().size(), functionKeys);
+    verifyTableSizes();
 }
 
 // A colour box of the outside-contract bill grid clicked in the test host:

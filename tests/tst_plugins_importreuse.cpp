@@ -2,28 +2,21 @@
 // the control manager drives them.
 
 #include "PluginMessageCapture.h"
+#include "PluginTestSupport.h"
 #include "TRVFunctionDataPluginRegistry.h"
 #include "TRVImportReusePlugins.h"
 #include "PMXButton.h"
 #include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
-#include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QtTest>
 
 // The host's automatic reuse form.
-class TRVAutoReuseDataForm : public QWidget
+class TRVAutoReuseDataForm : public TestButtonForm<PMXButton>
 {
     Q_OBJECT
 public:
-    explicit TRVAutoReuseDataForm(QWidget *parent = nullptr)
-        : QWidget(parent), start(new PMXButton(QStringLiteral("自动组价"), this))
-    {
-        (new QHBoxLayout(this))->addWidget(start);
-    }
-
-    PMXButton *start;
+    TRVAutoReuseDataForm() : TestButtonForm(QStringLiteral("自动组价")) {}
 };
 
 namespace {
@@ -75,11 +68,7 @@ QJsonObject functionData()
 
 QJsonObject pick(const QStringList &keys, const QJsonObject &extra = QJsonObject())
 {
-    const QJsonObject source = functionData();
-    QJsonObject picked = extra;
-    for (const QString &key : keys)
-        picked.insert(key, source.value(key));
-    return picked;
+    return pickKeys(functionData(), keys, extra);
 }
 
 QJsonObject menuName(const QString &caption)
@@ -90,19 +79,6 @@ QJsonObject menuName(const QString &caption)
 QJsonObject importKind(const QString &kind)
 {
     return QJsonObject{{QStringLiteral("类型"), kind}};
-}
-
-QString compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-template <class Plugin>
-void addRegistryRow(int row, const char *key)
-{
-    const QString name = QString::fromUtf8(key);
-    QTest::addRow("%d %s", row, key)
-        << row << name << (dynamic_cast<Plugin *>(TRVFunctionDataPluginRegistry::instance().plugin(name)) != nullptr);
 }
 
 } // namespace
@@ -122,9 +98,7 @@ private slots:
 
 void TestImportReusePlugins::registryRows_data()
 {
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<bool>("rightClass");
+    addRegistryColumns();
 
     addRegistryRow<TRVAutoReuseDataFunctionPlugin>(2, "TRVAutoReuseDataForm");
     addRegistryRow<TRVExtractAlreadyDataFunctionPlugin>(3, "TRVExtractAlreadyDataForm");
@@ -135,11 +109,7 @@ void TestImportReusePlugins::registryRows_data()
 
 void TestImportReusePlugins::registryRows()
 {
-    QFETCH(int, row);
-    QFETCH(QString, key);
-    QFETCH(bool, rightClass);
-    QCOMPARE(TRVFunctionDataPluginRegistry::instance().keys().value(row - 1), key);
-    QVERIFY(rightClass);
+    verifyRegistryRow();
 }
 
 void TestImportReusePlugins::dispatch_data()
@@ -327,15 +297,9 @@ void TestImportReusePlugins::dispatch()
     QFETCH(QString, expectedLocation);
     QFETCH(QJsonObject, expectedData);
 
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
     TestFunctionWindow window(function, functionData());
-    TRVFunctionDataPluginRegistry::instance().dispatch(function.isEmpty() ? nullptr : &window, record);
-
-    QCOMPARE(record.location, expectedLocation);
-    QCOMPARE(record.rawLocation, location);
-    QCOMPARE(compact(record.data), compact(expectedData));
+    verifyRecord(dispatched(pluginRecord(location), function.isEmpty() ? nullptr : &window),
+                 expectedLocation, location, expectedData);
 }
 
 void TestImportReusePlugins::siblingStepIsTraced()
@@ -359,11 +323,10 @@ void TestImportReusePlugins::startedReuseIsDelivered()
     auto *form = new TRVAutoReuseDataForm;
     session.showForm(form);
 
-    QTest::mouseClick(form->start, Qt::LeftButton);
+    QTest::mouseClick(form->button, Qt::LeftButton);
 
     const QJsonObject record = session.delivered(url);
-    for (const QString &key : AutoReuseKeys)
-        QCOMPARE(record.value(key), functionData().value(key));
+    verifySameValues(record, functionData(), AutoReuseKeys);
     QCOMPARE(record.value(QStringLiteral("source")).toString(), QStringLiteral("reuse dialog"));
 }
 

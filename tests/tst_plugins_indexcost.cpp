@@ -1,6 +1,7 @@
 // Index and cost-analysis plugins, driven through the registry as the
 // control manager drives them, with a test grid serving the cells.
 
+#include "PluginTestSupport.h"
 #include "TRVFunctionDataPluginRegistry.h"
 #include "TRVIndexCostAnalysisPlugins.h"
 #include "TestFunctionWindow.h"
@@ -9,7 +10,6 @@
 #include "ZXRYNVTableView.h"
 
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QtTest>
 
 // The host's index info module with its grid.
@@ -107,12 +107,6 @@ QJsonObject indexCells(const QString &stateText, int row, const QStringList &wit
     return data;
 }
 
-QJsonObject with(QJsonObject object, const QString &key, const QJsonValue &value)
-{
-    object.insert(key, value);
-    return object;
-}
-
 // What the host reports, plus one key no table lists.
 QJsonObject functionData()
 {
@@ -127,25 +121,9 @@ QJsonObject functionData()
     return data;
 }
 
-QJsonObject pick(const QStringList &keys, QJsonObject picked = QJsonObject())
+QJsonObject pick(const QStringList &keys, const QJsonObject &picked = QJsonObject())
 {
-    const QJsonObject source = functionData();
-    for (const QString &key : keys)
-        picked.insert(key, source.value(key));
-    return picked;
-}
-
-QString compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-template <class Plugin>
-void addRegistryRow(int row, const char *key)
-{
-    const QString name = QString::fromUtf8(key);
-    QTest::addRow("%d %s", row, key)
-        << row << name << (dynamic_cast<Plugin *>(TRVFunctionDataPluginRegistry::instance().plugin(name)) != nullptr);
+    return pickKeys(functionData(), keys, picked);
 }
 
 } // namespace
@@ -165,9 +143,7 @@ private slots:
 
 void TestIndexCostAnalysisPlugins::registryRows_data()
 {
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<bool>("rightClass");
+    addRegistryColumns();
 
     addRegistryRow<TRVCostRatiosGridFrameFunctionPlugin>(19, "TRVCostRatiosGridFrame");
     addRegistryRow<TRVIndexWorkspaceFunctionPlguin>(40, "TRVIndexWorkspaceFrame");
@@ -177,11 +153,7 @@ void TestIndexCostAnalysisPlugins::registryRows_data()
 
 void TestIndexCostAnalysisPlugins::registryRows()
 {
-    QFETCH(int, row);
-    QFETCH(QString, key);
-    QFETCH(bool, rightClass);
-    QCOMPARE(TRVFunctionDataPluginRegistry::instance().keys().value(row - 1), key);
-    QVERIFY(rightClass);
+    verifyRegistryRow();
 }
 
 void TestIndexCostAnalysisPlugins::indexWorkspaceHasOneInstancePerKey()
@@ -352,17 +324,9 @@ void TestIndexCostAnalysisPlugins::dispatch()
     QFETCH(QJsonObject, expectedData);
 
     const std::unique_ptr<QObject> control = makeWidget(widget);
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
-    record.widget = control.get();
-    record.data = data;
     TestFunctionWindow window(function, functionData());
-    TRVFunctionDataPluginRegistry::instance().dispatch(function.isEmpty() ? nullptr : &window, record);
-
-    QCOMPARE(record.location, expectedLocation);
-    QCOMPARE(record.rawLocation, location);
-    QCOMPARE(compact(record.data), compact(expectedData));
+    verifyRecord(dispatched(pluginRecord(location, data, control.get()), function.isEmpty() ? nullptr : &window),
+                 expectedLocation, location, expectedData);
 }
 
 void TestIndexCostAnalysisPlugins::gridEditIsDelivered()

@@ -1,14 +1,12 @@
 // Unit-price composition plugins: template manager, change confirmation and
 // the rate detail view's menu, driven through the registry.
 
-#include "TRVBaseFunctionDataPlugin.h"
-#include "TRVFunctionDataPluginRegistry.h"
+#include "PluginTestSupport.h"
 #include "PMXButton.h"
 #include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QtTest>
 
 namespace {
@@ -45,11 +43,6 @@ QJsonObject confirmed(const QString &view)
 QJsonObject located(const QString &view)
 {
     return QJsonObject{{QStringLiteral("Location"), view}};
-}
-
-QString compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -129,40 +122,23 @@ void TestRateDetailPlugins::dispatch()
     QFETCH(QString, location);
     QFETCH(QJsonObject, expectedData);
 
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
     TestFunctionWindow function(functionName, functionData());
-    TRVFunctionDataPluginRegistry::instance().dispatch(functionName.isEmpty() ? nullptr : &function, record);
-
     // None of these plugins renames.
-    QCOMPARE(record.location, location);
-    QCOMPARE(record.rawLocation, location);
-    QCOMPARE(compact(record.data), compact(expectedData));
+    verifyRecord(dispatched(pluginRecord(location), functionName.isEmpty() ? nullptr : &function),
+                 location, location, expectedData);
 }
 
 void TestRateDetailPlugins::tableSizes_data()
 {
     // Every pattern once: function key entries get no module variants.
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("logKeys");
-    QTest::addColumn<int>("aliases");
-    QTest::addColumn<int>("functionKeys");
+    addTableSizeColumns();
     QTest::newRow("TRVManageGrossRateTempletForm") << "TRVManageGrossRateTempletForm" << 0 << 0 << 2;
     QTest::newRow("TRVRateDetailModifyConfirmForm") << "TRVRateDetailModifyConfirmForm" << 0 << 0 << 2;
 }
 
 void TestRateDetailPlugins::tableSizes()
 {
-    QFETCH(QString, key);
-    QFETCH(int, logKeys);
-    QFETCH(int, aliases);
-    QFETCH(int, functionKeys);
-    TRVBaseFunctionDataPlugin *plugin = TRVFunctionDataPluginRegistry::instance().plugin(key);
-    QVERIFY(plugin);
-    QCOMPARE(plugin->logKeyTable().size(), logKeys);
-    QCOMPARE(plugin->aliasTable().size(), aliases);
-    QCOMPARE(plugin->functionKeyTable().size(), functionKeys);
+    verifyTableSizes();
 }
 
 // The confirmation clicked in the test host: capture engine, registry and
@@ -181,8 +157,7 @@ void TestRateDetailPlugins::confirmationInMeasureViewIsDelivered()
     const QJsonObject record = session.delivered(url);
     QCOMPARE(record.value(QStringLiteral("Location")).toString(), QStringLiteral("措施项目"));
     const QJsonObject expected = functionData();
-    for (auto it = expected.begin(); it != expected.end(); ++it)
-        QCOMPARE(record.value(it.key()), it.value());
+    verifySameValues(record, expected, expected.keys());
     QCOMPARE(record.value(QStringLiteral("UserLogCostType")).toString(), QStringLiteral("rate"));
 }
 

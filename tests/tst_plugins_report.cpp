@@ -2,28 +2,20 @@
 // them. Every location here starts with "Report|", so the report head runs
 // first and adds where and how a command was given.
 
-#include "TRVFunctionDataPluginRegistry.h"
+#include "PluginTestSupport.h"
 #include "TRVReportPlugins.h"
 #include "PMXButton.h"
 #include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
-#include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QtTest>
 
 // The host's batch export form.
-class TRVReportBatchToExcelForm : public QWidget
+class TRVReportBatchToExcelForm : public TestButtonForm<PMXButton>
 {
     Q_OBJECT
 public:
-    explicit TRVReportBatchToExcelForm(QWidget *parent = nullptr)
-        : QWidget(parent), exportSelected(new PMXButton(QStringLiteral("导出选择表"), this))
-    {
-        (new QHBoxLayout(this))->addWidget(exportSelected);
-    }
-
-    PMXButton *exportSelected;
+    TRVReportBatchToExcelForm() : TestButtonForm(QStringLiteral("导出选择表")) {}
 };
 
 namespace {
@@ -77,19 +69,6 @@ QJsonObject expect(const QStringList &keys, const QString &widgetLocation = QStr
     return picked;
 }
 
-QString compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-template <class Plugin>
-void addRegistryRow(int row, const char *key)
-{
-    const QString name = QString::fromUtf8(key);
-    QTest::addRow("%d %s", row, key)
-        << row << name << (dynamic_cast<Plugin *>(TRVFunctionDataPluginRegistry::instance().plugin(name)) != nullptr);
-}
-
 } // namespace
 
 class TestReportPlugins : public QObject
@@ -106,9 +85,7 @@ private slots:
 
 void TestReportPlugins::registryRows_data()
 {
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<bool>("rightClass");
+    addRegistryColumns();
 
     addRegistryRow<TRVReportFunctionPlugin>(13, "ReportGroupFrame");
     addRegistryRow<RNFECloudReportFunctionPlugin>(53, "RNFECloudReportManagerFrame");
@@ -116,11 +93,7 @@ void TestReportPlugins::registryRows_data()
 
 void TestReportPlugins::registryRows()
 {
-    QFETCH(int, row);
-    QFETCH(QString, key);
-    QFETCH(bool, rightClass);
-    QCOMPARE(TRVFunctionDataPluginRegistry::instance().keys().value(row - 1), key);
-    QVERIFY(rightClass);
+    verifyRegistryRow();
 }
 
 void TestReportPlugins::dispatch_data()
@@ -215,15 +188,8 @@ void TestReportPlugins::dispatch()
     QFETCH(QString, expectedLocation);
     QFETCH(QJsonObject, expectedData);
 
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
     TestFunctionWindow window(function, functionData());
-    TRVFunctionDataPluginRegistry::instance().dispatch(&window, record);
-
-    QCOMPARE(record.location, expectedLocation);
-    QCOMPARE(record.rawLocation, location);
-    QCOMPARE(compact(record.data), compact(expectedData));
+    verifyRecord(dispatched(pluginRecord(location), &window), expectedLocation, location, expectedData);
 }
 
 void TestReportPlugins::batchExportIsDelivered()
@@ -235,11 +201,10 @@ void TestReportPlugins::batchExportIsDelivered()
     auto *form = new TRVReportBatchToExcelForm;
     session.showForm(form);
 
-    QTest::mouseClick(form->exportSelected, Qt::LeftButton);
+    QTest::mouseClick(form->button, Qt::LeftButton);
 
     const QJsonObject record = session.delivered(url);
-    for (const QString &key : ExportKeys)
-        QCOMPARE(record.value(key), functionData().value(key));
+    verifySameValues(record, functionData(), ExportKeys);
     QCOMPARE(record.value(QStringLiteral("source")).toString(), QStringLiteral("export dialog"));
 }
 

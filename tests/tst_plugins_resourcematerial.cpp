@@ -2,6 +2,7 @@
 // function data copy into the record, the resource finder's log data, and
 // the batch conversion's grid step with a test grid.
 
+#include "PluginTestSupport.h"
 #include "TRVFunctionDataPluginRegistry.h"
 #include "TRVResourceMaterialPlugins.h"
 
@@ -56,11 +57,7 @@ const QJsonObject triggerData{{QStringLiteral("fnTrigger"), QStringLiteral("Mous
 
 QJsonObject withSettings(const QJsonObject &base, const QStringList &keys)
 {
-    QJsonObject data = base;
-    const QJsonObject settings = dialogSettings();
-    for (const QString &key : keys)
-        data.insert(key, settings.value(key));
-    return data;
+    return pickKeys(dialogSettings(), keys, base);
 }
 
 QJsonObject withSettings(const QStringList &keys)
@@ -231,15 +228,7 @@ void TestResourceMaterialPlugins::dispatch()
     QFETCH(QJsonObject, expectedData);
 
     TestFunctionWindow function(functionName, dialogSettings());
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
-    record.data = triggerData;
-    TRVFunctionDataPluginRegistry::instance().dispatch(&function, record);
-
-    QCOMPARE(record.location, expectedLocation);
-    QCOMPARE(record.rawLocation, location);
-    QCOMPARE(record.data, expectedData);
+    verifyRecord(dispatched(pluginRecord(location, triggerData), &function), expectedLocation, location, expectedData);
 }
 
 void TestResourceMaterialPlugins::conversionGrid_data()
@@ -295,31 +284,23 @@ void TestResourceMaterialPlugins::conversionGrid()
     QFETCH(QJsonValue, costType);
     QFETCH(QString, expectedError);
 
-    if (!expectedError.isEmpty())
-        QTest::ignoreMessage(QtDebugMsg, expectedError.toUtf8().constData());
-
     TestGrid grid;
     grid.setColumns(columns);
     QWidget plainWidget;
     TestFunctionWindow function(QStringLiteral("TRVResBatchConvForm"), dialogSettings());
+    QObject *widget = widgetKind == QLatin1String("grid")     ? static_cast<QObject *>(&grid)
+                    : widgetKind == QLatin1String("widget") ? &plainWidget
+                                                            : nullptr;
+    const QJsonObject data =
+        state.isUndefined() ? QJsonObject() : QJsonObject{{QStringLiteral("fnControlState"), state}};
 
-    TRVUserLogRecord record;
-    if (widgetKind == QLatin1String("grid"))
-        record.widget = &grid;
-    else if (widgetKind == QLatin1String("widget"))
-        record.widget = &plainWidget;
-    record.location = bq + conversionMenu + step;
-    record.rawLocation = record.location;
-    if (!state.isUndefined())
-        record.data.insert(QStringLiteral("fnControlState"), state);
-    QJsonObject expectedData = record.data;
-    if (!costType.isUndefined())
-        expectedData.insert(QStringLiteral("UserlogCostTypeID"), costType);
+    QStringList errors;
+    const TRVUserLogRecord record =
+        dispatched(pluginRecord(bq + conversionMenu + step, data, widget), &function, &errors);
 
-    TRVFunctionDataPluginRegistry::instance().dispatch(&function, record);
-
+    QCOMPARE(errors, errorLinesOf(expectedError));
     QCOMPARE(record.location, QStringLiteral("%") + conversionMenu + step);
-    QCOMPARE(record.data, expectedData);
+    QCOMPARE(record.data, costType.isUndefined() ? data : with(data, QStringLiteral("UserlogCostTypeID"), costType));
 }
 
 void TestResourceMaterialPlugins::finderLogData_data()
@@ -355,10 +336,7 @@ void TestResourceMaterialPlugins::finderLogData()
 
     TestFunctionWindow function(functionName, dialogSettings());
     const QJsonObject assembled{{QStringLiteral("actionName"), location}};
-    QJsonObject json = assembled;
-    TRVFunctionDataPluginRegistry::instance().dispatchLogData(&function, location, json);
-
-    QCOMPARE(json, withSettings(assembled, copiedKeys));
+    QCOMPARE(loggedData(&function, location, assembled), withSettings(assembled, copiedKeys));
 }
 
 // The road of one action: the ribbon menu item 批量换算 in the bill module
@@ -380,8 +358,7 @@ void TestResourceMaterialPlugins::batchConversionConfirmedEndToEnd()
     QCOMPARE(record.value(QStringLiteral("fnTrigger")).toString(), QStringLiteral("MouseTrigger"));
     QCOMPARE(record.value(QStringLiteral("UserLogCostType")).toString(), QStringLiteral("批量换算"));
     const QJsonObject settings = dialogSettings();
-    for (const QString &key : conversionKeys)
-        QCOMPARE(record.value(key), settings.value(key));
+    verifySameValues(record, settings, conversionKeys);
     // The advanced step's settings belong to another pattern.
     QVERIFY(!record.contains(QStringLiteral("FirstSupplyInclude")));
 }

@@ -3,15 +3,14 @@
 // the library runs it: dispatch of the finished action, then the log data
 // dispatch with the location the action ended with.
 
+#include "PluginTestSupport.h"
 #include "TRVBaseFunctionDataPlugin.h"
-#include "TRVFunctionDataPluginRegistry.h"
 #include "PMXRadioButton.h"
 #include "TRVCustomTitleDialog.h"
 #include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QtTest>
 
 namespace {
@@ -59,16 +58,7 @@ QJsonObject functionData()
 
 QJsonObject pick(const QStringList &keys)
 {
-    const QJsonObject source = functionData();
-    QJsonObject picked;
-    for (const QString &key : keys)
-        picked.insert(key, source.contains(key) ? source.value(key) : QJsonValue(QString()));
-    return picked;
-}
-
-QString compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return pickKeysOrEmpty(functionData(), keys);
 }
 
 } // namespace
@@ -173,44 +163,24 @@ void TestReuseHistoricalPlugin::locationAndLogData()
     QFETCH(QString, expectedLocation);
     QFETCH(QJsonObject, expectedLog);
 
-    TRVFunctionDataPluginRegistry &registry = TRVFunctionDataPluginRegistry::instance();
     TestFunctionWindow function(QStringLiteral("TRVReuseHistoricalDataForm"), functionData());
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
-    registry.dispatch(&function, record);
-
-    QCOMPARE(record.location, expectedLocation);
-    QCOMPARE(record.rawLocation, location);
+    const TRVUserLogRecord record = dispatched(pluginRecord(location), &function);
     // The statistics go into the log record, never into the action's data.
-    QCOMPARE(compact(record.data), compact(QJsonObject()));
+    verifyRecord(record, expectedLocation, location, QJsonObject());
 
-    QJsonObject json;
-    registry.dispatchLogData(&function, record.location, json);
-    QCOMPARE(compact(json), compact(expectedLog));
+    QCOMPARE(compact(loggedData(&function, record.location)), compact(expectedLog));
 }
 
 void TestReuseHistoricalPlugin::tableSizes_data()
 {
     // Nine patterns and nine aliases, each in the three main modules.
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("logKeys");
-    QTest::addColumn<int>("aliases");
-    QTest::addColumn<int>("functionKeys");
+    addTableSizeColumns();
     QTest::newRow("TRVReuseHistoricalDataForm") << "TRVReuseHistoricalDataForm" << 27 << 27 << 0;
 }
 
 void TestReuseHistoricalPlugin::tableSizes()
 {
-    QFETCH(QString, key);
-    QFETCH(int, logKeys);
-    QFETCH(int, aliases);
-    QFETCH(int, functionKeys);
-    TRVBaseFunctionDataPlugin *plugin = TRVFunctionDataPluginRegistry::instance().plugin(key);
-    QVERIFY(plugin);
-    QCOMPARE(plugin->logKeyTable().size(), logKeys);
-    QCOMPARE(plugin->aliasTable().size(), aliases);
-    QCOMPARE(plugin->functionKeyTable().size(), functionKeys);
+    verifyTableSizes();
 }
 
 // The dialog used in the test host under the measure view: the source choice
@@ -239,8 +209,7 @@ void TestReuseHistoricalPlugin::dialogInTheHost()
     QTRY_VERIFY(!session.delivered(closed).isEmpty());
     const QJsonObject record = session.delivered(closed);
     const QJsonObject statistics = pick(closingKeys);
-    for (auto it = statistics.begin(); it != statistics.end(); ++it)
-        QCOMPARE(record.value(it.key()), it.value());
+    verifySameValues(record, statistics, statistics.keys());
     // The statistics belong to the closing only.
     QVERIFY(!session.delivered(choice).contains(QStringLiteral("InsertBQCount")));
 }

@@ -1,6 +1,6 @@
 #include "PMXBaseMenu.h"
+#include "PluginTestSupport.h"
 #include "QtitanRibbonBar.h"
-#include "TRVFunctionDataPluginRegistry.h"
 #include "TRVUserActionLog.h"
 #include "TestLogSink.h"
 #include "TestWorkWindow.h"
@@ -18,14 +18,10 @@
 
 namespace {
 
+// The ribbon plugin runs by container alone: no function window.
 TRVUserLogRecord dispatched(const QString &location, QObject *widget = nullptr)
 {
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
-    record.widget = widget;
-    TRVFunctionDataPluginRegistry::instance().dispatch(nullptr, record);
-    return record;
+    return ::dispatched(pluginRecord(location, QJsonObject(), widget));
 }
 
 QString ribbon(const QString &framePath, const QString &kind, const QString &caption)

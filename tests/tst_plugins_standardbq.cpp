@@ -1,15 +1,14 @@
 // Standard bill, data exchange export and tender update plugins, driven
 // through the registry as the control manager and the service drive them.
 
+#include "PluginTestSupport.h"
 #include "TRVBaseFunctionDataPlugin.h"
-#include "TRVFunctionDataPluginRegistry.h"
 #include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
-#include <QJsonDocument>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,29 +52,15 @@ QJsonObject functionData()
 
 QJsonObject pick(const QStringList &keys)
 {
-    const QJsonObject source = functionData();
-    QJsonObject picked;
-    for (const QString &key : keys)
-        picked.insert(key, source.value(key).isUndefined() ? QJsonValue(QString()) : source.value(key));
-    return picked;
+    return pickKeysOrEmpty(functionData(), keys);
 }
 
-QString compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
 
 TRVUserLogRecord dispatched(const QString &functionName, const QString &location,
                             QObject *widget = nullptr, const QJsonObject &data = QJsonObject())
 {
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
-    record.data = data;
-    record.widget = widget;
     TestFunctionWindow function(functionName, functionData());
-    TRVFunctionDataPluginRegistry::instance().dispatch(functionName.isEmpty() ? nullptr : &function, record);
-    return record;
+    return dispatched(pluginRecord(location, data, widget), functionName.isEmpty() ? nullptr : &function);
 }
 
 const QStringList extractKeys = {
@@ -272,10 +257,8 @@ void TestStandardBQPlugins::logData()
     QFETCH(QJsonObject, expected);
 
     TestFunctionWindow function(QStringLiteral("StandardBQData"), functionData());
-    QJsonObject json{{QStringLiteral("actionName"), location}};
-    TRVFunctionDataPluginRegistry::instance().dispatchLogData(&function, location, json);
-    expected.insert(QStringLiteral("actionName"), location);
-    QCOMPARE(compact(json), compact(expected));
+    const QJsonObject json = loggedData(&function, location, {{QStringLiteral("actionName"), location}});
+    QCOMPARE(compact(json), compact(with(expected, QStringLiteral("actionName"), location)));
 }
 
 void TestStandardBQPlugins::guideDialogTip_data()
@@ -361,10 +344,7 @@ void TestStandardBQPlugins::tenderToolButtonWithoutCaption()
 void TestStandardBQPlugins::tableSizes_data()
 {
     // Entries of the bill module count three times: the other two main modules get them too.
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("logKeys");
-    QTest::addColumn<int>("aliases");
-    QTest::addColumn<int>("functionKeys");
+    addTableSizeColumns();
     QTest::newRow("StandardBQData") << "StandardBQData" << 7 << 12 << 0;
     QTest::newRow("TRVStandardBQNewGuideForm") << "TRVStandardBQNewGuideForm" << 0 << 3 << 0;
     QTest::newRow("TRVStandardBQExtractForm") << "TRVStandardBQExtractForm" << 0 << 3 << 0;
@@ -374,15 +354,7 @@ void TestStandardBQPlugins::tableSizes_data()
 
 void TestStandardBQPlugins::tableSizes()
 {
-    QFETCH(QString, key);
-    QFETCH(int, logKeys);
-    QFETCH(int, aliases);
-    QFETCH(int, functionKeys);
-    TRVBaseFunctionDataPlugin *plugin = TRVFunctionDataPluginRegistry::instance().plugin(key);
-    QVERIFY(plugin);
-    QCOMPARE(plugin->logKeyTable().size(), logKeys);
-    QCOMPARE(plugin->aliasTable().size(), aliases);
-    QCOMPARE(plugin->functionKeyTable().size(), functionKeys);
+    verifyTableSizes();
 }
 
 void TestStandardBQPlugins::guideDialogClosedInTheHost_data()

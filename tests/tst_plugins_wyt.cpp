@@ -3,14 +3,12 @@
 // locations of its dialogs, driven through the registry. Expected data
 // include what the ribbon and fallback plugins add for the same record.
 
+#include "PluginTestSupport.h"
 #include "TRVBaseFunctionDataPlugin.h"
-#include "TRVFunctionDataPluginRegistry.h"
 #include "TRVCustomTitleDialog.h"
 #include "TestDialogSession.h"
 #include "TestFunctionWindow.h"
 
-#include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -53,11 +51,7 @@ QJsonObject functionData()
 // Function data of the listed keys, then the pairs the plugins write.
 QJsonObject expect(const QStringList &keys, const QJsonObject &own = QJsonObject())
 {
-    const QJsonObject source = functionData();
-    QJsonObject expected = own;
-    for (const QString &key : keys)
-        expected.insert(key, source.value(key));
-    return expected;
+    return pickKeys(functionData(), keys, own);
 }
 
 QJsonObject pairs(std::initializer_list<QPair<QString, QString>> list)
@@ -68,29 +62,14 @@ QJsonObject pairs(std::initializer_list<QPair<QString, QString>> list)
     return object;
 }
 
-QString compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
 } // namespace
 
 // The contract product's project owner form; 确定 accepts its dialog.
-class WYTPrjOwnerForm : public QWidget
+class WYTPrjOwnerForm : public TestButtonForm<QPushButton>
 {
     Q_OBJECT
 public:
-    WYTPrjOwnerForm() : ok(new QPushButton(QStringLiteral("确定"), this))
-    {
-        auto *layout = new QHBoxLayout(this);
-        layout->addWidget(ok);
-        connect(ok, &QPushButton::clicked, this, [this] {
-            if (auto *dialog = qobject_cast<QDialog *>(window()))
-                dialog->accept();
-        });
-    }
-
-    QPushButton *ok;
+    WYTPrjOwnerForm() : TestButtonForm(QStringLiteral("确定"), AcceptsDialog) {}
 };
 
 class TestContractPlugins : public QObject
@@ -292,24 +271,15 @@ void TestContractPlugins::dispatch()
     QFETCH(QString, expectedLocation);
     QFETCH(QJsonObject, expectedData);
 
-    TRVUserLogRecord record;
-    record.location = location;
-    record.rawLocation = location;
     TestFunctionWindow function(functionName, functionData());
-    TRVFunctionDataPluginRegistry::instance().dispatch(functionName.isEmpty() ? nullptr : &function, record);
-
-    QCOMPARE(record.location, expectedLocation);
-    QCOMPARE(record.rawLocation, location);
-    QCOMPARE(compact(record.data), compact(expectedData));
+    verifyRecord(dispatched(pluginRecord(location), functionName.isEmpty() ? nullptr : &function),
+                 expectedLocation, location, expectedData);
 }
 
 void TestContractPlugins::tableSizes_data()
 {
     // Direct entries: no module variants.
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("logKeys");
-    QTest::addColumn<int>("aliases");
-    QTest::addColumn<int>("functionKeys");
+    addTableSizeColumns();
     QTest::newRow("WYTJsonParserGridFrame") << "WYTJsonParserGridFrame" << 0 << 0 << 9;
     QTest::newRow("WYTBidHTNResSumModuleFrame") << "WYTBidHTNResSumModuleFrame" << 0 << 0 << 3;
     QTest::newRow("WYTHTWRiskScopeFrame") << "WYTHTWRiskScopeFrame" << 0 << 0 << 2;
@@ -320,15 +290,7 @@ void TestContractPlugins::tableSizes_data()
 
 void TestContractPlugins::tableSizes()
 {
-    QFETCH(QString, key);
-    QFETCH(int, logKeys);
-    QFETCH(int, aliases);
-    QFETCH(int, functionKeys);
-    TRVBaseFunctionDataPlugin *plugin = TRVFunctionDataPluginRegistry::instance().plugin(key);
-    QVERIFY(plugin);
-    QCOMPARE(plugin->logKeyTable().size(), logKeys);
-    QCOMPARE(plugin->aliasTable().size(), aliases);
-    QCOMPARE(plugin->functionKeyTable().size(), functionKeys);
+    verifyTableSizes();
 }
 
 void TestContractPlugins::projectOwnerInTheHost_data()
@@ -365,7 +327,7 @@ void TestContractPlugins::projectOwnerInTheHost()
             if (escape)
                 QTest::keyClick(&dialog, Qt::Key_Escape);
             else
-                QTest::mouseClick(form->ok, Qt::LeftButton);
+                QTest::mouseClick(form->button, Qt::LeftButton);
             answered = true;
         });
         dialog.exec();
