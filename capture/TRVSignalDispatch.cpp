@@ -88,6 +88,7 @@ struct ClaimCacheEntry
 {
     const std::type_info *type;
     int signalIndex;
+    bool watchedOnly;   // the row's flag, read without following the row
     const ClaimRow *row;
 };
 
@@ -118,7 +119,7 @@ struct ClaimTable
         // Type descriptors are static data a few dozen bytes apart: mix the
         // address bits above the alignment with the index.
         const quintptr key = reinterpret_cast<quintptr>(type);
-        return int(((key >> 4) ^ (key >> 12) ^ (quintptr(signalIndex) * 0x9E3779B1u)) & (cacheSize - 1));
+        return int(((key >> 3) ^ (unsigned(signalIndex) * 0x9E3779B1u)) & (cacheSize - 1));
     }
 
     void invalidate()
@@ -136,7 +137,7 @@ struct ClaimTable
         for (quint64 &word : bits)
             word = 0;
         for (ClaimCacheEntry &entry : cache)
-            entry = ClaimCacheEntry{nullptr, -1, nullptr};
+            entry = ClaimCacheEntry{nullptr, -1, false, nullptr};
         hasHighIndex = false;
         for (TRVUserLogBaseControlHelper *helper : TRVControlHelperList::helpers()) {
             for (const TRVSignalId &id : helper->claimedSignals()) {
@@ -172,23 +173,35 @@ struct ClaimTable
         return nullptr;
     }
 
-    // The claim row of the sender's signal, or null. The cache is keyed by
-    // the sender's dynamic type, which costs two loads where asking the
-    // sender for its meta-object costs a virtual call. Both follow the
-    // object's vtable, so one type always maps to one meta-object, also
-    // while the object is being constructed or destroyed.
-    const ClaimRow *rowFor(QObject *sender, int signalIndex)
+    // What the cache knows of the sender's signal; null when it knows
+    // nothing, or must not remember the sender. The cache is keyed by the
+    // sender's dynamic type, which costs two loads where asking the sender
+    // for its meta-object costs a virtual call. Both follow the object's
+    // vtable, so one type always maps to one meta-object, also while the
+    // object is being constructed or destroyed.
+    const ClaimCacheEntry *cached(QObject *sender, int signalIndex) const
     {
         // A dynamic meta-object belongs to its object and may differ from
         // one object of a type to the next: such senders are not cached.
         if (Q_UNLIKELY(QObjectPrivate::get(sender)->metaObject != nullptr))
-            return resolveRow(sender->metaObject(), signalIndex);
+            return nullptr;
         const std::type_info *type = &typeid(*sender);
-        ClaimCacheEntry &entry = cache[cacheSlot(type, signalIndex)];
-        if (Q_LIKELY(entry.type == type && entry.signalIndex == signalIndex))
-            return entry.row;
+        const ClaimCacheEntry &entry = cache[cacheSlot(type, signalIndex)];
+        if (Q_UNLIKELY(entry.type != type || entry.signalIndex != signalIndex))
+            return nullptr;
+        return &entry;
+    }
+
+    // The claim row of the sender's signal, or null, remembered for the
+    // sender's type when it may be.
+    const ClaimRow *rowFor(QObject *sender, int signalIndex)
+    {
         const ClaimRow *row = resolveRow(sender->metaObject(), signalIndex);
-        entry = ClaimCacheEntry{type, signalIndex, row};
+        if (!QObjectPrivate::get(sender)->metaObject) {
+            const std::type_info *type = &typeid(*sender);
+            cache[cacheSlot(type, signalIndex)] =
+                ClaimCacheEntry{type, signalIndex, row && row->watchedOnly, row};
+        }
         return row;
     }
 
@@ -248,10 +261,20 @@ Q_NEVER_INLINE void beginWithRow(Frame &frame, const ClaimRow *row, QObject *sen
     helper->beforeSignal(sender, metaObject, localIndex, argv, &frame.recorded);
 }
 
-Q_NEVER_INLINE bool rebuildClaimTable(int signalIndex)
+// A begin past the bitmap that the claim cache cannot answer: the table is
+// stale, the sender has a dynamic meta-object, or its type and index are
+// new to the cache.
+Q_NEVER_INLINE void beginUncached(Frame &frame, QObject *sender, int signalIndex, void **argv)
 {
-    claimTable.rebuild();
-    return claimTable.mayClaim(signalIndex);
+    if (claimTable.stale) {
+        claimTable.rebuild();
+        if (!claimTable.mayClaim(signalIndex))
+            return;
+    }
+    const ClaimRow *row = claimTable.rowFor(sender, signalIndex);
+    if (!row || (row->watchedOnly && !TRVWatchedObjects::mayBeWatched(sender)))
+        return;
+    beginWithRow(frame, row, sender, argv);
 }
 
 bool helperStillListed(TRVUserLogBaseControlHelper *helper)
@@ -297,6 +320,41 @@ inline void closeFinishedFrames(quintptr stackMark)
         closeFinishedFramesSlow(stackMark);
 }
 
+// The claim check of a begin whose frame is pushed.
+inline void beginPushed(Frame &frame, QObject *sender, int signalIndex, void **argv)
+{
+    if (!claimTable.mayClaim(signalIndex))
+        return;
+    const ClaimCacheEntry *entry = claimTable.stale ? nullptr : claimTable.cached(sender, signalIndex);
+    if (Q_UNLIKELY(!entry)) {
+        beginUncached(frame, sender, signalIndex, argv);
+        return;
+    }
+    if (!entry->row)
+        return;
+    // A sender that no helper watches, of a signal claimed only for
+    // watched senders (a hidden button's click): nobody would claim it.
+    if (entry->watchedOnly && !TRVWatchedObjects::mayBeWatched(sender))
+        return;
+    beginWithRow(frame, entry->row, sender, argv);
+}
+
+// A begin that first closes finished frames, or finds the stack full.
+Q_NEVER_INLINE void beginAfterFinishedFrames(QObject *sender, int signalIndex, void **argv,
+                                             quintptr stackMark)
+{
+    closeFinishedFrames(stackMark);
+    if (frameDepth == maxDepth) {
+        ++untrackedDepth;
+        return;
+    }
+    Frame &frame = frames[frameDepth++];
+    frame.sender = sender;
+    frame.signalIndex = signalIndex;
+    frame.stackMark = stackMark;
+    beginPushed(frame, sender, signalIndex, argv);
+}
+
 // An end that is not the plain pop of an unclaimed innermost frame.
 Q_NEVER_INLINE void endClaimedOrLost(QObject *sender, int signalIndex)
 {
@@ -331,33 +389,25 @@ bool TRVSignalDispatch::install()
                                                          &TRVSignalDispatch::signalEnd);
 }
 
+// Every call this path makes is its last act, so the path of an unclaimed
+// emission saves no registers: whatever is not a plain push, a bitmap test
+// and a cache probe continues out of line.
 void TRVSignalDispatch::signalBegin(QObject *sender, int signalIndex, void **argv)
 {
     if (!onGuiThread())
         return;
     const quintptr stackMark = TRV_STACK_MARK();
-    closeFinishedFrames(stackMark);
-    if (Q_UNLIKELY(frameDepth == maxDepth)) {
-        ++untrackedDepth;
+    const int depth = frameDepth;
+    if (Q_UNLIKELY((depth > 0 && frames[depth - 1].stackMark <= stackMark) || depth == maxDepth)) {
+        beginAfterFinishedFrames(sender, signalIndex, argv, stackMark);
         return;
     }
-    Frame &frame = frames[frameDepth++];
+    Frame &frame = frames[depth];
+    frameDepth = depth + 1;
     frame.sender = sender;
     frame.signalIndex = signalIndex;
     frame.stackMark = stackMark;
-
-    if (!claimTable.mayClaim(signalIndex))
-        return;
-    if (Q_UNLIKELY(claimTable.stale) && !rebuildClaimTable(signalIndex))
-        return;
-    const ClaimRow *row = claimTable.rowFor(sender, signalIndex);
-    if (!row)
-        return;
-    // A sender that no helper watches, of a signal claimed only for
-    // watched senders (a hidden button's click): nobody would claim it.
-    if (row->watchedOnly && !TRVWatchedObjects::mayBeWatched(sender))
-        return;
-    beginWithRow(frame, row, sender, argv);
+    beginPushed(frame, sender, signalIndex, argv);
 }
 
 void TRVSignalDispatch::signalEnd(QObject *sender, int signalIndex)

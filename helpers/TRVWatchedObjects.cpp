@@ -11,26 +11,24 @@ int initialCounts[1] = {0};
 
 } // namespace
 
-quintptr *TRVWatchedObjects::s_keys = initialKeys;
+TRVWatchedObjects::Table TRVWatchedObjects::s_table = {initialKeys, 0, true};
 int *TRVWatchedObjects::s_counts = initialCounts;
-quintptr TRVWatchedObjects::s_mask = 0;
 int TRVWatchedObjects::s_size = 0;
 int TRVWatchedObjects::s_used = 0;
-bool TRVWatchedObjects::s_complete = true;
 
 quintptr TRVWatchedObjects::findSlot(quintptr key)
 {
-    for (quintptr slot = hash(key) & s_mask;; slot = (slot + 1) & s_mask) {
-        if (s_keys[slot] == key || s_keys[slot] == emptyKey)
+    for (quintptr slot = hash(key) & s_table.mask;; slot = (slot + 1) & s_table.mask) {
+        if (s_table.keys[slot] == key || s_table.keys[slot] == emptyKey)
             return slot;
     }
 }
 
 void TRVWatchedObjects::rehash(quintptr capacity)
 {
-    quintptr *oldKeys = s_keys;
+    quintptr *oldKeys = s_table.keys;
     int *oldCounts = s_counts;
-    const quintptr oldCapacity = s_mask + 1;
+    const quintptr oldCapacity = s_table.mask + 1;
 
     auto *keys = static_cast<quintptr *>(std::calloc(capacity, sizeof(quintptr)));
     auto *counts = static_cast<int *>(std::calloc(capacity, sizeof(int)));
@@ -40,16 +38,16 @@ void TRVWatchedObjects::rehash(quintptr capacity)
         std::free(counts);
         return;
     }
-    s_keys = keys;
+    s_table.keys = keys;
     s_counts = counts;
-    s_mask = capacity - 1;
+    s_table.mask = capacity - 1;
     s_used = s_size;
     for (quintptr i = 0; i < oldCapacity; ++i) {
         const quintptr key = oldKeys[i];
         if (key == emptyKey || key == removedKey)
             continue;
         const quintptr slot = findSlot(key);
-        s_keys[slot] = key;
+        s_table.keys[slot] = key;
         s_counts[slot] = oldCounts[i];
     }
     if (oldKeys != initialKeys) {
@@ -64,34 +62,34 @@ void TRVWatchedObjects::add(const QObject *obj)
     if (key == emptyKey || key == removedKey)
         return;
     quintptr slot = findSlot(key);
-    if (s_keys[slot] == key) {
+    if (s_table.keys[slot] == key) {
         ++s_counts[slot];
         return;
     }
     // Grow (or clean out removed keys) before the table is half used.
-    if (quintptr(s_used + 1) * 2 > s_mask + 1) {
+    if (quintptr(s_used + 1) * 2 > s_table.mask + 1) {
         quintptr capacity = 64;
         while (quintptr(s_size + 1) * 4 > capacity)
             capacity *= 2;
         rehash(capacity);
-        if (quintptr(s_used + 1) >= s_mask + 1) {
+        if (quintptr(s_used + 1) >= s_table.mask + 1) {
             // Out of memory and no room left: answer "maybe" for everyone
             // rather than turn a watched sender away.
-            s_complete = false;
+            s_table.complete = false;
             return;
         }
         slot = findSlot(key);
     }
     // A removed key on the way to the empty slot can be reused.
-    for (quintptr probe = hash(key) & s_mask; probe != slot; probe = (probe + 1) & s_mask) {
-        if (s_keys[probe] == removedKey) {
-            s_keys[probe] = key;
+    for (quintptr probe = hash(key) & s_table.mask; probe != slot; probe = (probe + 1) & s_table.mask) {
+        if (s_table.keys[probe] == removedKey) {
+            s_table.keys[probe] = key;
             s_counts[probe] = 1;
             ++s_size;
             return;
         }
     }
-    s_keys[slot] = key;
+    s_table.keys[slot] = key;
     s_counts[slot] = 1;
     ++s_size;
     ++s_used;
@@ -103,11 +101,11 @@ void TRVWatchedObjects::remove(const QObject *obj)
     if (key == emptyKey || key == removedKey)
         return;
     const quintptr slot = findSlot(key);
-    if (s_keys[slot] != key)
+    if (s_table.keys[slot] != key)
         return;
     if (--s_counts[slot] > 0)
         return;
-    s_keys[slot] = removedKey;
+    s_table.keys[slot] = removedKey;
     s_counts[slot] = 0;
     --s_size;
 }
@@ -118,5 +116,5 @@ int TRVWatchedObjects::count(const QObject *obj)
     if (key == emptyKey || key == removedKey)
         return 0;
     const quintptr slot = findSlot(key);
-    return s_keys[slot] == key ? s_counts[slot] : 0;
+    return s_table.keys[slot] == key ? s_counts[slot] : 0;
 }

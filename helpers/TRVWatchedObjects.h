@@ -18,11 +18,13 @@ public:
     // False only for an object no helper watches.
     static bool mayBeWatched(const QObject *obj)
     {
-        if (Q_UNLIKELY(!s_complete))
+        if (Q_UNLIKELY(!s_table.complete))
             return true;
         const quintptr key = reinterpret_cast<quintptr>(obj);
-        for (quintptr slot = hash(key) & s_mask;; slot = (slot + 1) & s_mask) {
-            const quintptr found = s_keys[slot];
+        const quintptr mask = s_table.mask;
+        const quintptr *keys = s_table.keys;
+        for (quintptr slot = hash(key) & mask;; slot = (slot + 1) & mask) {
+            const quintptr found = keys[slot];
             // Empty first: a null object would match an empty slot.
             if (found == emptyKey)
                 return false;
@@ -50,10 +52,15 @@ private:
     static quintptr findSlot(quintptr key);
     static void rehash(quintptr capacity);
 
-    static quintptr *s_keys;
+    // What the lookup reads, together in one cache line.
+    struct alignas(64) Table
+    {
+        quintptr *keys;
+        quintptr mask;
+        bool complete;   // false once an object could not be added
+    };
+    static Table s_table;
     static int *s_counts;
-    static quintptr s_mask;
     static int s_size;   // live keys
     static int s_used;   // live and removed keys
-    static bool s_complete;   // false once an object could not be added
 };
