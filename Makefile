@@ -4,7 +4,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build test demo clean
+.PHONY: all deps configure build test demo bench clean
 
 all: build
 
@@ -25,6 +25,13 @@ test: build
 demo: configure
 	@cmake --build $(BUILD_DIR) --target userlog-demo -j $(JOBS)
 	@$(BUILD_DIR)/demo/userlog-demo
+
+# Hot-path benchmarks: a release build of its own, one run, one table of
+# ratios (library against Qt alone and against Qt's do-nothing spy path).
+bench: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DUSERLOG_BENCH=ON >/dev/null
+	@cmake --build build-bench --target userlog-bench -j $(JOBS)
+	@QT_QPA_PLATFORM=offscreen build-bench/bench/userlog-bench
 
 clean:
 	rm -rf $(BUILD_DIR)
