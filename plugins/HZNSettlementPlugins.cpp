@@ -20,12 +20,6 @@ QString filterMenu()
     return QStringLiteral("--TRVFilterMenu-QAction-");
 }
 
-struct KeyRow
-{
-    QString pattern;
-    QStringList keys;
-};
-
 // Options of the bill and measure grids that both work spaces log as the
 // host's own module location (module is "|BQGroupFrame|BQModuleFrame|Master"
 // or its measure counterpart). Every colour box counts as the colour filter.
@@ -54,15 +48,14 @@ HZNBQGridFunctionPlugin::HZNBQGridFunctionPlugin()
 {
     const QString b = QStringLiteral("|BQGroupFrame|BQModuleFrame|Master");
     const QString job = QStringLiteral("Job");
-    const QVector<KeyRow> functionKeys = {
+    const QVector<PatternKeys> functionKeys = {
         {hj() + b + filterMenu() + QStringLiteral("只显示当前期清单"), {QStringLiteral("只显示当前期清单勾选状态")}},
         {hj() + b + filterMenu() + QStringLiteral("显示审定差异项"), {QStringLiteral("显示审定差异项勾选状态")}},
         {hj() + b + filterMenu() + QStringLiteral("显示累计未完成项"), {QStringLiteral("显示累计未完成项勾选状态")}},
         {job + b + filterMenu() + QStringLiteral("只显示批注项目"), {QStringLiteral("只显示批注项目勾选状态")}},
         {job + b + filterMenu() + QStringLiteral("按颜色过滤"), {QStringLiteral("筛选方式")}},
     };
-    for (const KeyRow &row : functionKeys)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(functionKeys);
 
     // Options of the settlement itself log under the ordinary work space.
     static const QStringList settlementOptions = {
@@ -81,15 +74,14 @@ HZNMeasureFunctionPlugin::HZNMeasureFunctionPlugin()
     static const QStringList completionInputs = {
         QStringLiteral("手动输入比例"), QStringLiteral("按分部分项完成比例"), QStringLiteral("按实际发生"),
     };
-    QVector<KeyRow> functionKeys;
+    QVector<PatternKeys> functionKeys;
     for (const QString &input : completionInputs)
         functionKeys.append({hj() + m + radio + input, {QStringLiteral("入口")}});
     for (const QString &input : completionInputs)
         functionKeys.append({hh() + m + radio + input, {QStringLiteral("入口"), QStringLiteral("合同外类型")}});
     functionKeys.append({job + m + filterMenu() + QStringLiteral("只显示批注项目"), {QStringLiteral("只显示批注项目勾选状态")}});
     functionKeys.append({job + m + filterMenu() + QStringLiteral("按颜色过滤"), {QStringLiteral("筛选方式")}});
-    for (const KeyRow &row : functionKeys)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(functionKeys);
 
     addModuleFilterAliases(m_aliasTable, m);
 }
@@ -97,14 +89,13 @@ HZNMeasureFunctionPlugin::HZNMeasureFunctionPlugin()
 HZNResSumGridFunctionPlugin::HZNResSumGridFunctionPlugin()
 {
     const QString r = QStringLiteral("|ResSumGroupFrame|ResSumModuleFrame-Qtitan::RibbonBar-PMXBaseMenu-QAction-");
-    const QVector<KeyRow> functionKeys = {
+    const QVector<PatternKeys> functionKeys = {
         {hj() + r + QStringLiteral("分部分项人材机"), {QStringLiteral("分部分项人材机勾选状态")}},
         {hj() + r + QStringLiteral("措施项目人材机"), {QStringLiteral("措施项目人材机勾选状态")}},
         {hj() + r + QStringLiteral("有价差人材机"), {QStringLiteral("有价差人材机勾选状态")}},
         {hj() + r + QStringLiteral("无价差人材机"), {QStringLiteral("无价差人材机勾选状态")}},
     };
-    for (const KeyRow &row : functionKeys)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(functionKeys);
 
     // Only these options of the outside-contract work space are mapped.
     static const QStringList mapped = {
@@ -169,12 +160,11 @@ void HZNJsonParserGridFunctionPlugin::collectData(TRVUserLogRecord &record)
 HZNImportTRVFileFunctionPlugin::HZNImportTRVFileFunctionPlugin()
 {
     const QString dialog = QStringLiteral("%-PMXBaseMenu-QAction-导入-HZNBidAppendJobDlg-QPushButton-");
-    const QVector<KeyRow> functionKeys = {
+    const QVector<PatternKeys> functionKeys = {
         {dialog + QStringLiteral("m_pBtnToLeft"), {QStringLiteral("记录导入的内容"), QStringLiteral("记录导入的位置")}},
         {dialog + QStringLiteral("确定-HZNBidAppendJobDlg-QPushButton-accepted"), {QStringLiteral("记录导入位置")}},
     };
-    for (const KeyRow &row : functionKeys)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(functionKeys);
 }
 
 void HZNImportTRVFileFunctionPlugin::adjustLocation(TRVUserLogRecord &record)

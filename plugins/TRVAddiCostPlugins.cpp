@@ -62,12 +62,6 @@ const QStringList &newScopeRuleKeys()
     return keys;
 }
 
-struct PatternKeys
-{
-    QString pattern;   // written for the ribbon-button entry
-    QStringList keys;
-};
-
 // A pattern written for the ribbon button, and the same for the menu item.
 QStringList bothEntries(const QString &buttonPattern)
 {
@@ -195,7 +189,7 @@ void TRVAddiCostGlobalSettingFunctionPlguin::adjustLocation(TRVUserLogRecord &re
 
 TRVAddiCostAdvancedSettingFunctionPlguin::TRVAddiCostAdvancedSettingFunctionPlguin()
 {
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("%-Qtitan::RibbonBar-Qtitan::RibbonButton-QAction-安装费用-TRVAddiCostGlobalSettingForm-QToolButton-QAction-高级选项-TRVAddiCostAdvancedSettingForm-QPushButton-确定"),
          {QStringLiteral("BorrowSignStyle"), QStringLiteral("BQAddiCostStyle")}},
     };
@@ -211,7 +205,7 @@ void TRVAddiCostAdvancedSettingFunctionPlguin::adjustLocation(TRVUserLogRecord &
 
 TRVAddiCostRuleFunctionPlguin::TRVAddiCostRuleFunctionPlguin()
 {
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("%-Qtitan::RibbonBar-Qtitan::RibbonButton-QAction-安装费用-TRVEditSysAddiCostRuleForm-QPushButton-确定"),
          systemRuleKeys()},
         {QStringLiteral("%-Qtitan::RibbonBar-Qtitan::RibbonButton-QAction-安装费用-TRVAddiCostGlobalSettingForm-PMXBaseMenu-QAction-编辑费用项-TRVEditSysAddiCostRuleForm-QPushButton-确定"),
@@ -262,12 +256,11 @@ TRVAddiCostLocationSettingFunctionPlguin::TRVAddiCostLocationSettingFunctionPlgu
 {
     // The location settings are generalised at their own class, so one
     // pattern per control covers every entry.
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("%TRVAddiCostLocationSettingForm-PMXButton-过滤"), {QStringLiteral("filterText")}},
         {QStringLiteral("%TRVAddiCostLocationSettingForm-QPushButton-确定"), {QStringLiteral("filterText")}},
     };
-    for (const PatternKeys &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVAddiCostLocationSettingFunctionPlguin::adjustLocation(TRVUserLogRecord &record)
@@ -291,7 +284,7 @@ void TRVNewCustomAddiCostRuleFunctionPlguin::adjustLocation(TRVUserLogRecord &re
 
 TRVQueryAddiCostNeedCreateBQItemFunctionPlguin::TRVQueryAddiCostNeedCreateBQItemFunctionPlguin()
 {
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("%-Qtitan::RibbonBar-Qtitan::RibbonButton-QAction-安装费用-TRVAddiCostGlobalSettingForm-QPushButton-确定-TRVQueryAddiCostNeedCreateBQItemForm-QPushButton-确定"),
          {QStringLiteral("Location")}},
     };

@@ -1,15 +1,5 @@
 #include "TRVBQEditPlugins.h"
 
-namespace {
-
-struct PatternKeys
-{
-    QString pattern;
-    QStringList keys;
-};
-
-} // namespace
-
 TRVAdjustBQRateFormDataFunctionPlguin::TRVAdjustBQRateFormDataFunctionPlguin()
 {
     const QStringList keys = {
@@ -29,7 +19,7 @@ TRVAdjustBQRateFormDataFunctionPlguin::TRVAdjustBQRateFormDataFunctionPlguin()
 
 TRVBatchModifyBidStructureNameFunctionPlugin::TRVBatchModifyBidStructureNameFunctionPlugin()
 {
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("%--PMXBaseMenu-QAction-批量修改名称-TRVBatchModifyBidStructureNameForm-PMXCheckBox-全选单项工程"),
          {QStringLiteral("全选单项工程是否勾选")}},
         {QStringLiteral("%--PMXBaseMenu-QAction-批量修改名称-TRVBatchModifyBidStructureNameForm-PMXCheckBox-全选单位工程"),
@@ -43,8 +33,7 @@ TRVBatchModifyBidStructureNameFunctionPlugin::TRVBatchModifyBidStructureNameFunc
           QStringLiteral("是否填写查找编辑框"), QStringLiteral("是否填写替换编辑框"),
           QStringLiteral("是否填写其他前缀内容编辑框")}},
     };
-    for (const PatternKeys &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVBatchModifyBidStructureNameFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
@@ -54,7 +43,7 @@ void TRVBatchModifyBidStructureNameFunctionPlugin::adjustLocation(TRVUserLogReco
 
 TRVBatchRemoveBlankItemFunctionPlugin::TRVBatchRemoveBlankItemFunctionPlugin()
 {
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("%-Qtitan::RibbonBar-PMXBaseMenu-QAction-批量删除工程量为0的项-TRVBatchRemoveBlankItemForm-QPushButton-是"),
          {QStringLiteral("SelectBQItem"), QStringLiteral("SelectNormItem"), QStringLiteral("SelectCurJob"),
           QStringLiteral("SelectAllJob"), QStringLiteral("AdjustBQLockJob")}},
@@ -157,7 +146,7 @@ void TRVNormLinkFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
 
 TRVForceResItemBudgetRatePlugin::TRVForceResItemBudgetRatePlugin()
 {
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("Job|ResSumGroupFrame|ResSumModuleFrame|Master-Qtitan::RibbonBar-PMXBaseMenu-QAction-强制修改不含税预算价-TRVHeiLongJiangForceResItemBudgetRateForm-QPushButton-确定-TRVHeiLongJiangForceResItemBudgetRateForm-QPushButton-accepted"),
          {QStringLiteral("ForceResBudgetRate_CurSeries")}},
         {QStringLiteral("Job|ResSumGroupFrame|ResSumModuleFrame|Master--PMXBaseMenu-QAction-强制修改不含税预算价-TRVHeiLongJiangForceResItemBudgetRateForm-QPushButton-确定-TRVHeiLongJiangForceResItemBudgetRateForm-QPushButton-accepted"),
@@ -175,19 +164,17 @@ TRVForceResItemBudgetRatePlugin::TRVForceResItemBudgetRatePlugin()
         {QStringLiteral("Job|ResSumGroupFrame|ResSumModuleFrame|Master-Qtitan::RibbonBar-PMXBaseMenu-QAction-强制修改预算价-TRVShanXiForceResItemBudgetRateForm-QPushButton-确定"),
          {QStringLiteral("Location")}},
     };
-    for (const PatternKeys &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 TRVDayWorkGrossRateFilesDataFunctionPlguin::TRVDayWorkGrossRateFilesDataFunctionPlguin()
 {
     // The fee file chosen for labour, material and machinery.
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("Job|OtherGroupFrame|DayWorkModuleFrame|Master-Qtitan::RibbonBar-Qtitan::RibbonButton-QAction-取费文件-TRVManageDayWorkGrossRateFilesForm-QPushButton-确定"),
          {QStringLiteral("RGTemp"), QStringLiteral("CLTemp"), QStringLiteral("JXTemp")}},
     };
-    for (const PatternKeys &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 namespace {
@@ -220,13 +207,12 @@ void TRVNewExtraExpenseFormDataFunctionPlguin::adjustLocation(TRVUserLogRecord &
 TRVColorCfgFormDataFunctionPlguin::TRVColorCfgFormDataFunctionPlguin()
 {
     // The controls have no caption, so each pattern ends with "-".
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("%--PMXBaseMenu-QAction-配色方案-TRVColorCfgForm-PMXComboBox-"), {QStringLiteral("ElementOrFontSize")}},
         {QStringLiteral("%--PMXBaseMenu-QAction-配色方案-TRVColorCfgForm-XFontListEx-"), {QStringLiteral("FontStyle")}},
         {QStringLiteral("%--PMXBaseMenu-QAction-配色方案-TRVColorCfgForm-PMXColorBlock-"), {QStringLiteral("FontColor")}},
     };
-    for (const PatternKeys &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVColorCfgFormDataFunctionPlguin::adjustLocation(TRVUserLogRecord &record)

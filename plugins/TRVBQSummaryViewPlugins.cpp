@@ -7,13 +7,6 @@
 
 namespace {
 
-// A location pattern and the function data keys copied for it, in order.
-struct FunctionKeyRow
-{
-    QString pattern;
-    QStringList keys;
-};
-
 // The pane commands of one view: the pane's location in that view followed
 // by each command step; a record matches only as a whole location.
 QSet<QString> workScopeCommands(const QString &pane)
@@ -74,7 +67,7 @@ TRVOverHighGridFrameDataFunctionPlguin::TRVOverHighGridFrameDataFunctionPlguin()
     // "OverHigh" is the frame path this plugin's adjustLocation writes.
     const QString dialog = QStringLiteral(
         "OverHigh-Qtitan::RibbonBar-PMXBaseMenu-QAction-记取超高降效-TRVOverHighForm");
-    const FunctionKeyRow rows[] = {
+    const QVector<PatternKeys> rows = {
         {dialog + QStringLiteral("-PMXButton-高级选项-TRVOverHighForm-QPushButton-确定"),
          {QStringLiteral("NormItemLocation_OverHigh"), QStringLiteral("SpecificLocation_OverHigh")}},
         {dialog + QStringLiteral("-PMXButton-高级选项-TRVOverHighForm-PMXButton-..."),
@@ -85,8 +78,7 @@ TRVOverHighGridFrameDataFunctionPlguin::TRVOverHighGridFrameDataFunctionPlguin()
          {QStringLiteral("BatchSetFilterType_OverHigh")}},
         {dialog + QStringLiteral("-QPushButton-确定"), {QStringLiteral("IncludeMeasureItem_OverHigh")}},
     };
-    for (const FunctionKeyRow &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVOverHighGridFrameDataFunctionPlguin::collectData(TRVUserLogRecord &record)
@@ -133,12 +125,11 @@ TRVSummaryGroupFrameDataFunctionPlguin::TRVSummaryGroupFrameDataFunctionPlguin()
 {
     const QString dockTool =
         QStringLiteral("Job|SummaryGroupFrame|SummaryModuleFrame|Master-TRVQssDockTreeWidget-QToolButton-QAction-");
-    const FunctionKeyRow rows[] = {
+    const QVector<PatternKeys> rows = {
         {dockTool + QStringLiteral("新建-TRVNewTradeSummaryDetailForm-QPushButton-确定"),
          {QStringLiteral("Des_NewTrade"), QStringLiteral("Code_NewTrade"), QStringLiteral("Template_NewTrade")}},
         {dockTool + QStringLiteral("取费设置-TRVSetCalcStyleOptionForm-QPushButton-确定"),
          {QStringLiteral("SingleOrMulti_SetTrade")}},
     };
-    for (const FunctionKeyRow &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }

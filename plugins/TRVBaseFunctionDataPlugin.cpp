@@ -116,6 +116,12 @@ void TRVBaseFunctionDataPlugin::appendFunctionKeys(const QString &pattern, const
     m_functionKeyTable[pattern].append(keys);
 }
 
+void TRVBaseFunctionDataPlugin::appendFunctionKeys(const QVector<PatternKeys> &rows)
+{
+    for (const PatternKeys &row : rows)
+        appendFunctionKeys(row.pattern, row.keys);
+}
+
 void TRVBaseFunctionDataPlugin::appendLogKeys(const QString &pattern, const QStringList &keys)
 {
     m_logKeyTable[pattern].append(keys);

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class ITRVUserLogFunction;
 
@@ -49,8 +50,17 @@ protected:
     // Registers a rename with the same three-module widening.
     void addAlias(const QString &pattern, const QString &replacement);
 
+    // A location pattern and the function data keys copied for it, in order.
+    struct PatternKeys
+    {
+        QString pattern;
+        QStringList keys;
+    };
+
     // Direct table writes: no widening, appended to what is stored.
     void appendFunctionKeys(const QString &pattern, const QStringList &keys);
+    // Each row's keys, in the rows' order.
+    void appendFunctionKeys(const QVector<PatternKeys> &rows);
     void appendLogKeys(const QString &pattern, const QStringList &keys);
 
     // Replaces the text before the first separator with the replacement,

@@ -4,20 +4,13 @@
 
 namespace {
 
-// A location pattern and the function data keys copied for it, in order.
-struct FunctionKeyRow
-{
-    QString pattern;
-    QStringList keys;
-};
-
 } // namespace
 
 // --- Consistency checks -----------------------------------------------------
 
 TRVAccordanceCheckFunctionPlugin::TRVAccordanceCheckFunctionPlugin()
 {
-    const FunctionKeyRow rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("%-TRVBidAccordanceCheckDlg-PMXButton-执行检查"),
          {QStringLiteral("isAllChecked"), QStringLiteral("CurRadioName")}},
         {QStringLiteral("%-TRVJobAccordanceCheckDlg-PMXButton-执行检查"),
@@ -25,8 +18,7 @@ TRVAccordanceCheckFunctionPlugin::TRVAccordanceCheckFunctionPlugin()
         {QStringLiteral("%-TRVAccordanceCheckFilterForm-PMXButton-确定"),
          {QStringLiteral("isAllChecked")}},
     };
-    for (const FunctionKeyRow &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVAccordanceCheckFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
@@ -129,7 +121,7 @@ TRVGuiZhouEvaluationBQDataFunctionPlugin::TRVGuiZhouEvaluationBQDataFunctionPlug
     const QString setReview =
         QStringLiteral("-Qtitan::RibbonBar-Qtitan::RibbonButton-QAction-设置评审清单");
     const QStringList classification = {QStringLiteral("Classification")};
-    const FunctionKeyRow rows[] = {
+    const QVector<PatternKeys> rows = {
         {frame + setReview, classification},
         {frame + setReview + QStringLiteral("-PMXDialog-ZXRYNVTableView-setBoolEditValue"),
          classification},
@@ -145,15 +137,14 @@ TRVGuiZhouEvaluationBQDataFunctionPlugin::TRVGuiZhouEvaluationBQDataFunctionPlug
          classification},
         {frame + QStringLiteral("--PMXBaseMenu-QAction-定位到所在单位工程"), classification},
     };
-    for (const FunctionKeyRow &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 // --- Electronic tender export -----------------------------------------------
 
 TRVEBiddingExportFunctionPlugin::TRVEBiddingExportFunctionPlugin()
 {
-    const FunctionKeyRow rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("%-TRVEBiddingExportForm-QPushButton-确定"),
          {QStringLiteral("CheckOption"), QStringLiteral("CheckOwnerXmlAccordance")}},
         {QStringLiteral("%-Qtitan::RibbonBar-Qtitan::RibbonButton-QAction-生成控制价"
@@ -164,8 +155,7 @@ TRVEBiddingExportFunctionPlugin::TRVEBiddingExportFunctionPlugin()
         {QStringLiteral("%-Qtitan::RibbonBar-Qtitan::RibbonButton-QAction-生成投标书"),
          {QStringLiteral("Classification")}},
     };
-    for (const FunctionKeyRow &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVEBiddingExportFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
@@ -223,7 +213,7 @@ TRVGetBackHistoryProjectFileFormDataFunctionPlguin::TRVGetBackHistoryProjectFile
     const QString menu =
         QStringLiteral("%-Qtitan::RibbonBar-Qtitan::RibbonSystemPopupBar-QAction-找回历史工程");
     const QString form = menu + QStringLiteral("-TRVGetBackHistoryProjectFileForm");
-    const FunctionKeyRow rows[] = {
+    const QVector<PatternKeys> rows = {
         {menu, {QStringLiteral("History_StartTime")}},
         {form + QStringLiteral("-QPushButton-过滤"), {QStringLiteral("History_FilterContent")}},
         {form + QStringLiteral("-QPushButton-清除"), {QStringLiteral("History_ClearCount")}},
@@ -234,8 +224,7 @@ TRVGetBackHistoryProjectFileFormDataFunctionPlguin::TRVGetBackHistoryProjectFile
          {QStringLiteral("History_SaveCount")}},
         {form + QStringLiteral("-QToolButton-m_pQueryMaximize"), {QStringLiteral("History_FileCount")}},
     };
-    for (const FunctionKeyRow &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVGetBackHistoryProjectFileFormDataFunctionPlguin::adjustLocation(TRVUserLogRecord &record)

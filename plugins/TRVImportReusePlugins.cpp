@@ -6,12 +6,6 @@
 
 namespace {
 
-struct PatternKeys
-{
-    QString pattern;
-    QStringList keys;
-};
-
 // A symbolic location for every location that ends with one of the endings.
 struct EndingRename
 {
@@ -86,7 +80,7 @@ TRVImportExcelFunctionPlugin::TRVImportExcelFunctionPlugin()
                                         QStringLiteral("checkedCount")};
     const QStringList checkKeys = {QStringLiteral("CheckResult")};
     const QStringList clearKeys = {QStringLiteral("IsClear")};
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("ImportExcel-Qtitan::RibbonBar-PMXBaseMenu-QAction-导入Excel文件-TRVImportExcelForm-QMenu-QAction-MenuName"), menuKeys},
         {QStringLiteral("ImportExcel-Qtitan::RibbonBar-PMXBaseMenu-QAction-载入Excel市场价文件-TRVImportExcelForm-QMenu-QAction-MenuName"), menuKeys},
         {QStringLiteral("ImportExcel--PMXBaseMenu-QAction-从Excel文件导入-TRVImportExcelForm-QMenu-QAction-MenuName"), menuKeys},
@@ -104,8 +98,7 @@ TRVImportExcelFunctionPlugin::TRVImportExcelFunctionPlugin()
         {QStringLiteral("Job|ResSumGroupFrame|MaterialForEvaluationModuleFrame|Master--PMXBaseMenu-QAction-从Excel文件导入-TRVImportExcelForm-PMXButton-导入"), clearKeys},
         {QStringLiteral("HZNImportExcelForm|execute|importExcel|filterLine"), {QStringLiteral("过滤项")}},
     };
-    for (const PatternKeys &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVImportExcelFunctionPlugin::collectData(TRVUserLogRecord &record)
@@ -172,7 +165,7 @@ const QVector<EndingRename> &siblingImportSteps()
 TRVImportTRVFileFunctionPlugin::TRVImportTRVFileFunctionPlugin()
 {
     const QStringList closeKeys = {QStringLiteral("SrcChecked"), QStringLiteral("isAdd"), QStringLiteral("LastTime")};
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("%-Qtitan::RibbonBar-PMXBaseMenu-QAction-导入单位工程-TRVImportSettingForm-QPushButton-确定"),
          {QStringLiteral("ExtraExpenseRule"), QStringLiteral("DataRule"), QStringLiteral("PriceRule")}},
         {QStringLiteral("%-PMXBaseMenu-QAction-导入单位工程/项目工程-TRVBidAppendJobDlg-QPushButton-m_pBtnToLeft"),
@@ -190,8 +183,7 @@ TRVImportTRVFileFunctionPlugin::TRVImportTRVFileFunctionPlugin()
          {QStringLiteral("AddProjCount")}},
         {importAcceptedLocation(), {QStringLiteral("点击左三角的次数")}},
     };
-    for (const PatternKeys &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVImportTRVFileFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
@@ -225,7 +217,7 @@ void TRVImportTRVFileFunctionPlugin::collectFunctionData(ITRVUserLogFunction *fu
 TRVAutoReuseDataFunctionPlugin::TRVAutoReuseDataFunctionPlugin()
 {
     const QStringList closeKeys = {QStringLiteral("SucceedAllBQCount"), QStringLiteral("AllRunTime")};
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("%-TRVAutoReuseDataForm-PMXButton-自动组价"),
          {QStringLiteral("SrcProj"), QStringLiteral("SrcProjType"), QStringLiteral("SrcProjChoosedBQCount"),
           QStringLiteral("SrcProjBQAllChoosed"), QStringLiteral("MatchCode"), QStringLiteral("MatchName"),
@@ -235,8 +227,7 @@ TRVAutoReuseDataFunctionPlugin::TRVAutoReuseDataFunctionPlugin()
         {QStringLiteral("%-TRVAutoReuseDataForm-QToolButton-m_pQueryClose"), closeKeys},
         {QStringLiteral("%-TRVAutoReuseDataForm-TRVAutoReuseDataForm-DialogEscClose"), closeKeys},
     };
-    for (const PatternKeys &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVAutoReuseDataFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
@@ -248,13 +239,12 @@ TRVExtractAlreadyDataFunctionPlugin::TRVExtractAlreadyDataFunctionPlugin()
 {
     const QStringList closeKeys = {QStringLiteral("InsertNormCount"), QStringLiteral("ReplaceNormCount"),
                                    QStringLiteral("AllRunTime")};
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("%-TRVExtractAlreadyDataForm-QToolButton-m_pQueryClose"), closeKeys},
         {QStringLiteral("%-TRVExtractAlreadyDataForm-TRVAutoReuseDataForm-DialogEscClose"), closeKeys},
         {QStringLiteral("%-TRVExtractAlreadyDataForm-PMXCheckBox-展开到组价"), {QStringLiteral("StateChecked")}},
     };
-    for (const PatternKeys &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVExtractAlreadyDataFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
@@ -293,7 +283,7 @@ const QVector<EndingRename> &quantityUpdateSteps()
 TRVKMVUpdateQtyFunctionPlugin::TRVKMVUpdateQtyFunctionPlugin()
 {
     const QStringList dogKeys = {QStringLiteral("dognums")};
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("TRVJobWorkSpaceFrame|TRVKMVBQRulesDataSwitchForm|SelectKMVRule"),
          {QStringLiteral("selectRule"), QStringLiteral("dognums")}},
         {QStringLiteral("TRVJobWorkSpaceFrame|TRVKMVBQRulesDataSwitchForm|ShowRuleFileDetails"), dogKeys},
@@ -302,8 +292,7 @@ TRVKMVUpdateQtyFunctionPlugin::TRVKMVUpdateQtyFunctionPlugin()
         {QStringLiteral("TRVJobWorkSpaceFrame|TRVViewGCLQuantityFrame|ExpandToEdo"), dogKeys},
         {QStringLiteral("TRVJobWorkSpaceFrame|TRVViewGCLQuantityFrame|ExpandToEntQty"), dogKeys},
     };
-    for (const PatternKeys &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVKMVUpdateQtyFunctionPlugin::adjustLocation(TRVUserLogRecord &record)

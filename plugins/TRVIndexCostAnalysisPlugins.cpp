@@ -7,12 +7,6 @@
 
 namespace {
 
-struct PatternKeys
-{
-    QString pattern;
-    QStringList keys;
-};
-
 struct KeyCaption
 {
     QString key;
@@ -70,7 +64,7 @@ TRVIndexWorkspaceFunctionPlguin::TRVIndexWorkspaceFunctionPlguin()
 {
     const QStringList location = {QStringLiteral("Location")};
     const QStringList analysisType = {QStringLiteral("UserlogAnalysisType")};
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("%-TRVEconomyIndexGroupFrame-PMXBaseMenu-QAction-导出Excel文件"), analysisType},
         {QStringLiteral("%-TRVQuantityIndexGroupFrame-PMXBaseMenu-QAction-导出Excel文件"), analysisType},
         {QStringLiteral("%-TRVResourceIndexGroupFrame-PMXBaseMenu-QAction-导出Excel文件"), analysisType},
@@ -100,8 +94,7 @@ TRVIndexWorkspaceFunctionPlguin::TRVIndexWorkspaceFunctionPlguin()
         {QStringLiteral("%-Qtitan::RibbonBar-Qtitan::RibbonButton-QAction-指标模板 维护-TRVMaintainAndMatchForm-QToolButton-QAction-查询清单库"), location},
         {QStringLiteral("%-Qtitan::RibbonBar-Qtitan::RibbonButton-QAction-指标模板 维护-TRVMaintainAndMatchForm-QToolButton-QAction-查询定额库"), location},
     };
-    for (const PatternKeys &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVIndexWorkspaceFunctionPlguin::adjustLocation(TRVUserLogRecord &record)
@@ -132,7 +125,7 @@ void TRVIndexWorkspaceFunctionPlguin::collectGridCells(TRVUserLogRecord &record)
 
 TRVCostAnalysisGridFrameFunctionPlugin::TRVCostAnalysisGridFrameFunctionPlugin()
 {
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("%|BidCostAnalysisGroupFrame|BidCostAnalysisModuleFrame--PMXBaseMenu-QAction-导出到Excel"),
          {QStringLiteral("定位工程位置")}},
         {QStringLiteral("%|BuildingCostAnalysisModuleFrame--PMXBaseMenu-QAction-导出到Excel"),
@@ -142,8 +135,7 @@ TRVCostAnalysisGridFrameFunctionPlugin::TRVCostAnalysisGridFrameFunctionPlugin()
         {QStringLiteral("%|BuildingCostAnalysisModuleFrame--PMXBaseMenu-QAction-页面显示列设置"),
          {QStringLiteral("定位工程位置")}},
     };
-    for (const PatternKeys &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVCostAnalysisGridFrameFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
@@ -218,7 +210,7 @@ TRVCostRatiosGridFrameFunctionPlugin::TRVCostRatiosGridFrameFunctionPlugin()
 {
     const QStringList displayField = {QStringLiteral("DisplayFieldName")};
     const QStringList modified = {QStringLiteral("IsModify")};
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("Job|JobCostRatioAndFileAdjustGroupFrame|Master|JobCostRatiosSettingFrame-TRVCostRatiosGridFrame-QToolButton-QAction-查询费率信息"), displayField},
         {QStringLiteral("BidSum|BidCostRatioAndFileAdjustGroupFrame|Master|BidCostRatiosSettingFrame-TRVCostRatiosGridFrame-QToolButton-QAction-查询费率信息"), displayField},
         {QStringLiteral("Job|JobCostRatioAndFileAdjustGroupFrame-TRVCostRatiosGridFrame-QToolButton-QAction-查询费率信息"), displayField},
@@ -228,8 +220,7 @@ TRVCostRatiosGridFrameFunctionPlugin::TRVCostRatiosGridFrameFunctionPlugin()
         {QStringLiteral("Job|JobCostRatioAndFileAdjustGroupFrame-TRVCostRatiosGridFrame-QToolButton-QAction-恢复到系统默认"), modified},
         {QStringLiteral("BidSum|BidCostRatioAndFileAdjustGroupFrame-TRVCostRatiosGridFrame-QToolButton-QAction-恢复到系统默认"), modified},
     };
-    for (const PatternKeys &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVCostRatiosGridFrameFunctionPlugin::collectData(TRVUserLogRecord &record)

@@ -2,12 +2,6 @@
 
 namespace {
 
-struct PatternKeys
-{
-    QString pattern;
-    QStringList keys;
-};
-
 // Report-tree commands whose locations keep their frame path.
 const QStringList &framePathKeepingMarkers()
 {
@@ -37,7 +31,7 @@ TRVReportFunctionPlugin::TRVReportFunctionPlugin()
     };
     const QStringList newReportKeys = {QStringLiteral("newType"), QStringLiteral("dataSourceName")};
     const QStringList remarkKeys = {QStringLiteral("IsRemarkChange")};
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("%-Qtitan::RibbonBar-PMXBaseMenu-QAction-应用当前单项工程报表方案-TRVGZTBSelectBidNodeForm-QPushButton-确定"),
          {QStringLiteral("isAllChecked")}},
         {QStringLiteral("%-Qtitan::RibbonBar-PMXBaseMenu-QAction-应用当前单位工程报表方案-TRVGZTBSelectBidNodeForm-QPushButton-确定"),
@@ -63,8 +57,7 @@ TRVReportFunctionPlugin::TRVReportFunctionPlugin()
         {QStringLiteral("Report|ReportGroupFrame|JobReportPreviewFrame-TRVQssDockTreeWidget-PMXBaseMenu-QAction-属性--QPushButton-确定"), remarkKeys},
         {QStringLiteral("Report|ReportGroupFrame|JobReportPreviewFrame--PMXBaseMenu-QAction-属性--QPushButton-确定"), remarkKeys},
     };
-    for (const PatternKeys &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVReportFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
@@ -77,14 +70,13 @@ void TRVReportFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
 
 RNFECloudReportFunctionPlugin::RNFECloudReportFunctionPlugin()
 {
-    const PatternKeys rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("Report|ReportGroupFrame|BidReportPreviewFrame-RNFECloudReportManagerFrame-QToolButton-m_pQueryClose"),
          {QStringLiteral("ApplyReportCount"), QStringLiteral("TreeSelectConut")}},
         {QStringLiteral("Report|ReportGroupFrame|JobReportPreviewFrame-RNFECloudReportManagerFrame-PMXYNVTreeView-Selected"),
          {QStringLiteral("CurReoucdType")}},
     };
-    for (const PatternKeys &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 
     struct Alias
     {

@@ -5,13 +5,6 @@
 
 namespace {
 
-// A location pattern and the function data keys copied for it, in order.
-struct FunctionKeyRow
-{
-    QString pattern;
-    QStringList keys;
-};
-
 } // namespace
 
 // --- Batch conversion -------------------------------------------------------
@@ -20,7 +13,7 @@ TRVResBatchConvDataFunctionPlguin::TRVResBatchConvDataFunctionPlguin()
 {
     const QString dialog =
         QStringLiteral("%-Qtitan::RibbonBar-PMXBaseMenu-QAction-批量换算-TRVResBatchConvForm");
-    const FunctionKeyRow rows[] = {
+    const QVector<PatternKeys> rows = {
         {dialog + QStringLiteral("-PMXButton-高级-TRVResBatchConvForm-QPushButton-确定"),
          {QStringLiteral("FirstSupplyInclude"), QStringLiteral("FSSSupplyInclude"),
           QStringLiteral("ProvisionalInclude")}},
@@ -30,8 +23,7 @@ TRVResBatchConvDataFunctionPlguin::TRVResBatchConvDataFunctionPlguin()
           QStringLiteral("MachineFactorModfied"), QStringLiteral("EquipmentFactorModfied"),
           QStringLiteral("PrimaryMaterialFactorModfied"), QStringLiteral("PriceFactorModfied")}},
     };
-    for (const FunctionKeyRow &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }
 
 void TRVResBatchConvDataFunctionPlguin::adjustLocation(TRVUserLogRecord &record)
@@ -137,7 +129,7 @@ TRVProvisionalMaterialFunctionPlugin::TRVProvisionalMaterialFunctionPlugin()
         QStringLiteral("CodeIsChecked"), QStringLiteral("DescriptionIsChecked"),
         QStringLiteral("SpecIsChecked"),
     };
-    const FunctionKeyRow rows[] = {
+    const QVector<PatternKeys> rows = {
         {QStringLiteral("Job|ResSumGroupFrame|ProvisionalMaterialModuleFrame|Master"
                         "-TRVJobRelationProvisionalResSlaveFrame") + linkConfirm,
          matchKeys},
@@ -148,6 +140,5 @@ TRVProvisionalMaterialFunctionPlugin::TRVProvisionalMaterialFunctionPlugin()
                         "-TRVJobOSMRelationResSlaveFrame") + linkConfirm,
          matchKeys},
     };
-    for (const FunctionKeyRow &row : rows)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(rows);
 }

@@ -13,12 +13,6 @@ QString bqMaster()
     return QStringLiteral("Job|BQGroupFrame|BQModuleFrame|Master");
 }
 
-struct KeyRow
-{
-    QString pattern;
-    QStringList keys;
-};
-
 struct AliasRow
 {
     QString pattern;
@@ -32,7 +26,7 @@ TRVStandardBQDataFunctionPlugin::TRVStandardBQDataFunctionPlugin()
     const QString j = bqMaster();
     const QString exportUnit =
         QStringLiteral("-Qtitan::RibbonBar-Qtitan::RibbonButton-QAction-导出 单位工程-TRVStandardBQWorkSpaceFrame");
-    const QVector<KeyRow> logKeys = {
+    const QVector<PatternKeys> logKeys = {
         {j + QStringLiteral("-TRVStandardBQExtractResultForm-QToolButton-m_pQueryClose"),
          {QStringLiteral("JobCount"), QStringLiteral("SelectedJobCount"),
           QStringLiteral("NormItemIncludedCount"), QStringLiteral("IsIncludeNormItemAll"),
@@ -44,7 +38,7 @@ TRVStandardBQDataFunctionPlugin::TRVStandardBQDataFunctionPlugin()
          {QStringLiteral("SourceJobCount"), QStringLiteral("SrcBQItemCount"),
           QStringLiteral("StdBQItemCount")}},
     };
-    for (const KeyRow &row : logKeys)
+    for (const PatternKeys &row : logKeys)
         addLogKeys(row.pattern, row.keys);
 
     const QVector<AliasRow> aliases = {
@@ -120,7 +114,7 @@ TRVStandardXMLMOHURDDataFunctionPlugin::TRVStandardXMLMOHURDDataFunctionPlugin()
     const QString x =
         QStringLiteral("%-Qtitan::RibbonBar-Qtitan::RibbonSystemPopupBar-QAction-导出建设工程造价数据交换标准");
     const QString confirm = QStringLiteral("-TRVBidFileKindForm-QPushButton-确定");
-    const QVector<KeyRow> functionKeys = {
+    const QVector<PatternKeys> functionKeys = {
         {x + QStringLiteral("-TRVBidFileKindForm-ZXRYNVTableView-edit"), {QStringLiteral("ProjNode")}},
         {x + QStringLiteral("-TRVBidFileKindForm-ZXRYNVTableView-setBoolEditValue"), {QStringLiteral("ProjNode")}},
         {x + QStringLiteral("--QPushButton-是"), {QStringLiteral("EditFieldName")}},
@@ -133,8 +127,7 @@ TRVStandardXMLMOHURDDataFunctionPlugin::TRVStandardXMLMOHURDDataFunctionPlugin()
         {x + confirm + QStringLiteral("--QToolButton-m_pQueryClose"), {QStringLiteral("ErrorName")}},
         {x + confirm + QStringLiteral("--PMXMessageBox-DialogEscClose"), {QStringLiteral("ErrorName")}},
     };
-    for (const KeyRow &row : functionKeys)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(functionKeys);
 }
 
 void TRVStandardXMLMOHURDDataFunctionPlugin::adjustLocation(TRVUserLogRecord &record)
@@ -150,7 +143,7 @@ TRVUpdateOwnerEbiddingDataFunctionPlugin::TRVUpdateOwnerEbiddingDataFunctionPlug
     const QStringList finishKeys = {QStringLiteral("BidClassificationID"), QStringLiteral("JobTplName"),
                                     QStringLiteral("IsCompleteRate"), QStringLiteral("CityName"),
                                     QStringLiteral("CompanyID"), QStringLiteral("IsBuildReport")};
-    const QVector<KeyRow> functionKeys = {
+    const QVector<PatternKeys> functionKeys = {
         {u + QStringLiteral("-PMXButton-选择标书...--QPushButton-确定"), {QStringLiteral("ErrorReason")}},
         {u + QStringLiteral("-PMXButton-<"), {QStringLiteral("ProjNode")}},
         {u + QStringLiteral("-PMXButton->"), {QStringLiteral("ProjNode")}},
@@ -163,6 +156,5 @@ TRVUpdateOwnerEbiddingDataFunctionPlugin::TRVUpdateOwnerEbiddingDataFunctionPlug
         {u + finish + QStringLiteral("--QToolButton-m_pQueryClose"), finishKeys},
         {u + finish + QStringLiteral("--PMXMessageBox-DialogEscClose"), finishKeys},
     };
-    for (const KeyRow &row : functionKeys)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(functionKeys);
 }

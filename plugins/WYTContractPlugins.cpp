@@ -28,12 +28,6 @@ QString bidResSumButton()
     return QStringLiteral("BidSum|BidResSumGroupFrame|%|Master-Qtitan::RibbonBar-Qtitan::RibbonButton-QAction-");
 }
 
-struct KeyRow
-{
-    QString pattern;
-    QStringList keys;
-};
-
 struct Label
 {
     QString name;
@@ -118,7 +112,7 @@ void WYTJsonParserGridFunctionPlugin::collectData(TRVUserLogRecord &record)
 WYTBidHTNResSumModuleFrameFunctionPlugin::WYTBidHTNResSumModuleFrameFunctionPlugin()
 {
     const QString s = bidResSumButton();
-    const QVector<KeyRow> functionKeys = {
+    const QVector<PatternKeys> functionKeys = {
         {s + QStringLiteral("从人材机 汇总中选择-WYTSelectFromResSummaryForm-QPushButton-确定"),
          {QStringLiteral("是否包含人工"), QStringLiteral("是否包含材料"), QStringLiteral("是否包含机械"),
           QStringLiteral("是否包含主材")}},
@@ -128,8 +122,7 @@ WYTBidHTNResSumModuleFrameFunctionPlugin::WYTBidHTNResSumModuleFrameFunctionPlug
          {QStringLiteral("界面调差方式_人工"), QStringLiteral("界面调差方式_材料"),
           QStringLiteral("界面调差方式_机械"), QStringLiteral("合同外人才机是否参与调差")}},
     };
-    for (const KeyRow &row : functionKeys)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(functionKeys);
 }
 
 void WYTBidHTNResSumModuleFrameFunctionPlugin::collectData(TRVUserLogRecord &record)
@@ -235,14 +228,13 @@ void WYTHTNBQGridFunctionPlugin::collectData(TRVUserLogRecord &record)
 WYTHTWBQGridFunctionPlugin::WYTHTWBQGridFunctionPlugin()
 {
     const QString b = htwBQ();
-    const QVector<KeyRow> functionKeys = {
+    const QVector<PatternKeys> functionKeys = {
         {b + QStringLiteral("-Qtitan::RibbonBar-Qtitan::RibbonButton-QAction-依据文件"), {QStringLiteral("点击位置")}},
         {b + QStringLiteral("-Qtitan::RibbonBar-Qtitan::RibbonButton-QAction-插入"), {QStringLiteral("插入类型")}},
         {b + QStringLiteral("--PMXBaseMenu-QAction-插入"), {QStringLiteral("插入类型")}},
         {b + QStringLiteral("--WYTHTWBQGridFrame-QAction-插入"), {QStringLiteral("插入类型")}},
     };
-    for (const KeyRow &row : functionKeys)
-        appendFunctionKeys(row.pattern, row.keys);
+    appendFunctionKeys(functionKeys);
 }
 
 void WYTHTWBQGridFunctionPlugin::collectData(TRVUserLogRecord &record)
