@@ -89,10 +89,7 @@ void TRVOverHighGridFrameDataFunctionPlguin::collectData(TRVUserLogRecord &recor
     if (!grid || !record.location.contains(QStringLiteral("-TRVOverHighForm-ZXRYNVTableView-edit")))
         return;
 
-    // State: row-column-...-new text, fields separated by "-".
-    const QStringList state = record.data.value(QStringLiteral("fnControlState"))
-                                  .toString()
-                                  .split(QLatin1Char('-'), Qt::KeepEmptyParts);
+    const QStringList state = controlStateFields(record);
     if (state.size() <= 3)
         return;
 

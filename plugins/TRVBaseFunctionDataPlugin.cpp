@@ -147,3 +147,8 @@ bool TRVBaseFunctionDataPlugin::containsAny(const QString &text, const QStringLi
     }
     return false;
 }
+
+QStringList TRVBaseFunctionDataPlugin::controlStateFields(const TRVUserLogRecord &record)
+{
+    return record.data.value(QStringLiteral("fnControlState")).toString().split(QLatin1Char('-'));
+}

@@ -71,6 +71,9 @@ protected:
     // The frame path is the first "-" field of a location.
     static void replaceFramePath(QString &location, const QString &replacement = QStringLiteral("%"));
     static bool containsAny(const QString &text, const QStringList &parts);
+    // The "-" fields of the control state the record carries ("fnControlState");
+    // for a grid edit: row, column, ..., new text.
+    static QStringList controlStateFields(const TRVUserLogRecord &record);
 
     QHash<QString, QStringList> m_logKeyTable;
     QHash<QString, QString> m_aliasTable;

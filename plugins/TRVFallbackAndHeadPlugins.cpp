@@ -190,8 +190,7 @@ void TRVObjectFunctionNameIsNULLDataFunctionPlugin::collectGridCellText(TRVUserL
     if (!grid || !location.contains(QStringLiteral("-ZXRYNVTableView-edit")))
         return;
 
-    const QStringList fields =
-        record.data.value(QStringLiteral("fnControlState")).toString().split(QLatin1Char('-'));
+    const QStringList fields = controlStateFields(record);
     if (fields.size() < 3)
         return;
 

@@ -109,7 +109,7 @@ void TRVIndexWorkspaceFunctionPlguin::collectGridCells(TRVUserLogRecord &record)
     if (!grid || !record.location.contains(QStringLiteral("-ZXRYNVTableView-edit")))
         return;
     // Row and 0-based column of the edited cell lead the grid's state text.
-    const QStringList fields = record.data.value(QStringLiteral("fnControlState")).toString().split(QLatin1Char('-'));
+    const QStringList fields = controlStateFields(record);
     if (fields.size() < 3 || !indexGridLocations().contains(record.location))
         return;
     const int row = fields.at(0).toInt();

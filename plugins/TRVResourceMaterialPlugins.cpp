@@ -44,10 +44,7 @@ void TRVResBatchConvDataFunctionPlguin::collectFunctionData(ITRVUserLogFunction 
     if (!grid || record.location != gridEdit)
         return;
 
-    // State: row-column-...-new text, fields separated by "-".
-    const QStringList state = record.data.value(QStringLiteral("fnControlState"))
-                                  .toString()
-                                  .split(QLatin1Char('-'), Qt::KeepEmptyParts);
+    const QStringList state = controlStateFields(record);
     if (state.size() <= 3)
         return;
 

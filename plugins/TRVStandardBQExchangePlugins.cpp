@@ -102,8 +102,7 @@ void TRVStandardBQExtractFormDataFunctionPlugin::collectData(TRVUserLogRecord &r
         return;
     // The grid's state text is "row-column-..."; the column tells which check
     // column was toggled.
-    const QStringList fields =
-        record.data.value(QStringLiteral("fnControlState")).toString().split(QLatin1Char('-'));
+    const QStringList fields = controlStateFields(record);
     if (fields.size() < 2)
         return;
     record.location += QLatin1Char('-') + fields.at(1);
