@@ -35,3 +35,61 @@ bench: deps
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# ---- Sanitizers, fuzzing and the long run ------------------------------------
+# Each sanitizer build has a tree of its own, built with clang.
+.PHONY: sanitize tsan fuzz longrun
+
+SANITIZE_DIR ?= build-asan
+TSAN_DIR ?= build-tsan
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+SUPPRESSIONS := $(CURDIR)/scripts/sanitizer-suppressions
+SANITIZE_CMAKE = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
+# Full unwinding on malloc: Qt has no frame pointers, and leak stacks must
+# reach Qt's own modules for the suppressions to tell Qt's leaks from ours.
+ASAN_RUN = ASAN_OPTIONS=fast_unwind_on_malloc=0:strict_string_checks=1:check_initialization_order=1 \
+	LSAN_OPTIONS=suppressions=$(SUPPRESSIONS).lsan \
+	UBSAN_OPTIONS=print_stacktrace=1:suppressions=$(SUPPRESSIONS).ubsan \
+	USERLOG_LONGRUN_ACTIONS=2000
+# Not in the sanitizer run: the installed-package host (built by the system
+# compiler outside this tree) and the preloaded Qt example program cannot
+# load an instrumented library; the allocation-count test puts its own
+# malloc in place of the sanitizer's.
+SANITIZE_EXCLUDE = ^(demo_minimal_host|demo_preload_xdotool|tst_perf_allocations)$$
+
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The demo session runs in a second pass without leak checking (so also
+# without the slow unwinding): the demo host never deletes the project
+# database it hands to the service, and its script waits on the platform's
+# window activation, which a slowed-down run can outpace.
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) $(SANITIZE_CMAKE) -DUSERLOG_SANITIZE=address,undefined >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@cd $(SANITIZE_DIR) && $(ASAN_RUN) ctest --output-on-failure -j $(JOBS) \
+		-E '$(SANITIZE_EXCLUDE)|^tst_demo_session$$'
+	@cd $(SANITIZE_DIR) && $(ASAN_RUN) ASAN_OPTIONS=detect_leaks=0 \
+		ctest --output-on-failure -R '^tst_demo_session$$'
+
+# The thread tests under ThreadSanitizer. Qt is not instrumented: its own
+# calls of memory functions are not checked (its futex locks are invisible
+# to ThreadSanitizer); every access of instrumented code is.
+TSAN_TESTS = tst_reliability_threads tst_capture_hook
+tsan: deps
+	@cmake -S . -B $(TSAN_DIR) $(SANITIZE_CMAKE) -DUSERLOG_SANITIZE=thread >/dev/null
+	@cmake --build $(TSAN_DIR) --target $(TSAN_TESTS) -j $(JOBS)
+	@cd $(TSAN_DIR) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$(SUPPRESSIONS).tsan" \
+		ctest --output-on-failure -R '^(tst_reliability_threads|tst_capture_hook)$$'
+
+# Every libFuzzer target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600).
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) $(SANITIZE_CMAKE) -DUSERLOG_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) --target fuzz-targets -j $(JOBS)
+	@./fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The long run of the test suite on its own: 100,000 scripted user actions
+# through the test host, with the memory figures at 10,000 and at the end.
+longrun: configure
+	@cmake --build $(BUILD_DIR) --target tst_reliability_longrun -j $(JOBS)
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen USERLOG_LONGRUN_ACTIONS=100000 \
+		tests/tst_reliability_longrun
