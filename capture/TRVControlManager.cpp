@@ -31,16 +31,25 @@ TRVControlManager::TRVControlManager(QObject *parent)
 
 TRVControlManager::~TRVControlManager()
 {
+    shutDown();
+    const QList<TRVUserLogBaseControlHelper *> helpers = m_helpers;
+    m_helpers.clear();
+    qDeleteAll(helpers);
+}
+
+void TRVControlManager::shutDown()
+{
+    // Once only: by the time a deferred deletion runs, the hook may belong
+    // to the manager of a new service.
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
     TRVSignalHookManager::instance().uninstallAll();
     if (m_filterInstalled && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
     m_filterInstalled = false;
-    const QList<TRVUserLogBaseControlHelper *> helpers = m_helpers;
-    m_helpers.clear();
-    for (TRVUserLogBaseControlHelper *helper : helpers) {
+    for (TRVUserLogBaseControlHelper *helper : qAsConst(m_helpers))
         TRVControlHelperList::remove(helper);
-        delete helper;
-    }
 }
 
 bool TRVControlManager::setUp()
@@ -362,5 +371,7 @@ void TRVControlManager::deliver(const TRVUserLogRecord &record)
         QStringLiteral("Userlog: url:%1 data:%2")
             .arg(record.location,
                  QString::fromUtf8(QJsonDocument(record.data).toJson(QJsonDocument::Compact))));
+    ++m_deliveryDepth;
     emit sendUserActionLog(record.beginTime, record.endTime, record.location, record.data);
+    --m_deliveryDepth;
 }

@@ -28,6 +28,15 @@ public:
     // helpers. Records not yet delivered are dropped.
     ~TRVControlManager() override;
 
+    // Stops capture at once: removes the signal hook and the event filter
+    // and takes the helpers out of the process-wide list, but keeps them.
+    // For an owner that cannot delete the manager yet; the destructor does
+    // the same first, once.
+    void shutDown();
+    // Whether a finished record is being handed out. The receivers run host
+    // code (the log sink) while this manager's frames are on the stack.
+    bool isDelivering() const { return m_deliveryDepth > 0; }
+
     // Installs the event filter, creates the helpers, fills the container
     // list and installs the signal hook; returns whether the hook is in.
     bool setUp();
@@ -92,6 +101,8 @@ private:
     // This manager's helpers, also in the process-wide helper list.
     QList<TRVUserLogBaseControlHelper *> m_helpers;
     bool m_filterInstalled = false;
+    bool m_shutDown = false;
+    int m_deliveryDepth = 0;
 
     // The event types some helper's onApplicationEvent acts on (below 256,
     // and whether any higher one), rebuilt when the helpers change.

@@ -50,7 +50,15 @@ TRVUserActionLog::~TRVUserActionLog()
 {
     // The manager's teardown removes the signal hook and the event filter, so
     // nothing can reach this object once it is gone.
-    delete m_controlManager;
+    if (m_controlManager && m_controlManager->isDelivering()) {
+        // Deleted by the log sink while it takes a record: the manager, its
+        // helpers and data managers are still on the stack below. Capture
+        // stops now; they go once control is back in the event loop.
+        m_controlManager->shutDown();
+        m_controlManager->deleteLater();
+    } else {
+        delete m_controlManager;
+    }
     m_controlManager = nullptr;
     // The project database held now stays the host's to delete.
     m_projectDatabase = nullptr;
