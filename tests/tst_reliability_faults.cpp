@@ -12,6 +12,8 @@
 #include "TestLogSink.h"
 #include "TestWorkWindow.h"
 
+#include <QtCore/private/qobject_p.h>
+
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -154,6 +156,8 @@ private slots:
     void hostWindowDestroyedWithFocusInItsEditor();
     void sinkCallsBackIntoTheService_data();
     void sinkCallsBackIntoTheService();
+    void sinkDeletesTheService_data();
+    void sinkDeletesTheService();
     void localLogFileOnFullDevice();
     void localLogFileOnRestrictedFileSystem_data();
     void localLogFileOnRestrictedFileSystem();
@@ -440,6 +444,42 @@ void tst_ReliabilityFaults::sinkCallsBackIntoTheService()
     const int before = sink.calls.size();
     script.perform(0);
     QCOMPARE(sink.calls.size() - before, callback == QLatin1String("setRecordLevel") ? 0 : 1);
+}
+
+void tst_ReliabilityFaults::sinkDeletesTheService_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("a single action") << 0 << ReliabilityScript::expectedUrls(0).first();
+    QTest::newRow("the innermost of a chain") << 7 << ReliabilityScript::expectedUrls(7).first();
+}
+
+void tst_ReliabilityFaults::sinkDeletesTheService()
+{
+    // The host's sink deletes the service while it takes a record: the
+    // capture engine is still below it on the stack.
+    QFETCH(int, step);
+    QFETCH(QString, first);
+    CallbackSink sink;
+    ReliabilitySession session(&sink, ReliabilityScript::configuredLocations());
+    QPointer<TRVControlManager> manager = session.manager();
+    ReliabilityScript script;
+    QVERIFY(script.show());
+    sink.onWrite = [&](const QString &) {
+        sink.onWrite = nullptr;
+        delete session.service();
+    };
+
+    script.perform(step);
+    QVERIFY(session.service() == nullptr);
+    QCOMPARE(urlsOf(sink), QStringList{first});
+    // Capture stopped with the service; what was left of the chain is dropped.
+    QCOMPARE(qt_signal_spy_callback_set.loadAcquire(), nullptr);
+    QTRY_VERIFY(manager.isNull());
+
+    for (int next = 0; next < ReliabilityScript::stepsPerCycle(); ++next)
+        script.perform(next);
+    QCOMPARE(sink.calls.size(), 1);
 }
 
 void tst_ReliabilityFaults::localLogFileOnFullDevice()
