@@ -4,7 +4,8 @@
 # New inputs go to BUILD_DIR/corpus/<target> (the seeds in fuzz/corpus/ are
 # only read); a crash, an undefined behaviour report or a timeout leaves its
 # input in BUILD_DIR/artifacts/ and makes this script fail. Each input found
-# that way belongs in the regression rows of tests/tst_reliability_fuzzcases.cpp.
+# that way becomes a row of a data-driven regression test under tests/ that
+# feeds it to the same entry point and checks the answer.
 set -u
 
 build_dir=$1
