@@ -102,6 +102,10 @@ struct ClaimTable
     bool stale = true;
     quint64 bits[bitmapBits / 64] = {~quint64(0), ~quint64(0), ~quint64(0), ~quint64(0),
                                      ~quint64(0), ~quint64(0), ~quint64(0), ~quint64(0)};
+    // Indices whose every claim is for watched senders only: a sender that
+    // no helper watches is turned away before its type is looked at. None
+    // while stale.
+    quint64 watchedOnlyBits[bitmapBits / 64] = {};
     bool hasHighIndex = true;              // a claim at or beyond bitmapBits
     QVector<ClaimRow> rows;
     ClaimCacheEntry cache[cacheSize] = {};
@@ -112,6 +116,14 @@ struct ClaimTable
         if (Q_LIKELY(index < unsigned(bitmapBits)))
             return bits[index / 64] & (quint64(1) << (index % 64));
         return signalIndex >= 0 && hasHighIndex;
+    }
+
+    // Only asked after mayClaim, so the index is in range when it is small.
+    bool claimedForWatchedOnly(int signalIndex) const
+    {
+        const unsigned index = unsigned(signalIndex);
+        return index < unsigned(bitmapBits)
+            && (watchedOnlyBits[index / 64] & (quint64(1) << (index % 64)));
     }
 
     static int cacheSlot(const std::type_info *type, int signalIndex)
@@ -127,6 +139,8 @@ struct ClaimTable
         stale = true;
         for (quint64 &word : bits)
             word = ~quint64(0);
+        for (quint64 &word : watchedOnlyBits)
+            word = 0;
         hasHighIndex = true;
     }
 
@@ -155,13 +169,20 @@ struct ClaimTable
                 }
                 if (!row->helpers.contains(helper))
                     row->helpers.append(helper);
-                row->watchedOnly = row->watchedOnly && helper->claimsWatchedSendersOnly();
+                row->watchedOnly = row->watchedOnly && helper->claimsForWatchedSendersOnly(id);
                 if (index >= bitmapBits)
                     hasHighIndex = true;
                 else
                     bits[index / 64] |= quint64(1) << (index % 64);
             }
         }
+        quint64 mixed[bitmapBits / 64] = {};
+        for (const ClaimRow &row : qAsConst(rows)) {
+            if (row.signalIndex < bitmapBits && !row.watchedOnly)
+                mixed[row.signalIndex / 64] |= quint64(1) << (row.signalIndex % 64);
+        }
+        for (int word = 0; word < bitmapBits / 64; ++word)
+            watchedOnlyBits[word] = bits[word] & ~mixed[word];
     }
 
     const ClaimRow *findRow(const QMetaObject *declaringClass, int localIndex) const
@@ -325,6 +346,10 @@ inline void beginPushed(Frame &frame, QObject *sender, int signalIndex, void **a
 {
     if (!claimTable.mayClaim(signalIndex))
         return;
+    // A sender that no helper watches, of a signal claimed only for watched
+    // senders (a hidden button's click): nobody would claim it.
+    if (claimTable.claimedForWatchedOnly(signalIndex) && !TRVWatchedObjects::mayBeWatched(sender))
+        return;
     const ClaimCacheEntry *entry = claimTable.stale ? nullptr : claimTable.cached(sender, signalIndex);
     if (Q_UNLIKELY(!entry)) {
         beginUncached(frame, sender, signalIndex, argv);
@@ -332,8 +357,7 @@ inline void beginPushed(Frame &frame, QObject *sender, int signalIndex, void **a
     }
     if (!entry->row)
         return;
-    // A sender that no helper watches, of a signal claimed only for
-    // watched senders (a hidden button's click): nobody would claim it.
+    // The same for a signal whose index it shares with others.
     if (entry->watchedOnly && !TRVWatchedObjects::mayBeWatched(sender))
         return;
     beginWithRow(frame, entry->row, sender, argv);

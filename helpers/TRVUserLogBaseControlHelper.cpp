@@ -229,9 +229,19 @@ void TRVUserLogBaseControlHelper::takeApplicationEvents(std::initializer_list<in
     TRVControlHelperList::claimsChanged();
 }
 
-void TRVUserLogBaseControlHelper::claimWatchedSendersOnly()
+void TRVUserLogBaseControlHelper::claimWatchedSignal(const QMetaObject *metaObject,
+                                                     const char *signature)
 {
-    m_watchedSendersOnly = true;
+    claimSignal(metaObject, signature);   // reports a signal that cannot be claimed
+    if (!metaObject || !signature)
+        return;
+    const int methodIndex = metaObject->indexOfSignal(signature);
+    if (methodIndex < metaObject->methodOffset())
+        return;
+    const TRVSignalId id(metaObject, methodIndex - metaObject->methodOffset());
+    if (m_watchedOnlySignals.contains(id))
+        return;
+    m_watchedOnlySignals.append(id);
     TRVControlHelperList::claimsChanged();
 }
 

@@ -77,9 +77,11 @@ public:
             return m_highApplicationEvents;
         return m_applicationEvents[type / 64] & (quint64(1) << (type % 64));
     }
-    // Whether matchesSignal never answers true for a sender this helper
-    // does not watch (true of the base rule).
-    bool claimsWatchedSendersOnly() const { return m_watchedSendersOnly; }
+    // Whether the signal was claimed with claimWatchedSignal.
+    bool claimsForWatchedSendersOnly(const TRVSignalId &id) const
+    {
+        return m_watchedOnlySignals.contains(id);
+    }
 
     TRVControlManager *manager() const { return m_manager; }
     const QList<TRVSignalId> &claimedSignals() const { return m_signals; }
@@ -101,10 +103,11 @@ protected:
     // it skips the helpers that would do nothing with it. A helper that
     // declares nothing is given every event.
     void takeApplicationEvents(std::initializer_list<int> types);
-    // Declares that matchesSignal keeps the base rule's condition on the
-    // sender: false for every sender this helper does not watch. The signal
-    // hook then turns away senders that no helper watches without asking.
-    void claimWatchedSendersOnly();
+    // Claims a signal by signature, as claimSignal, for watched senders
+    // only: a promise that matchesSignal answers false for it whenever the
+    // sender is not watched by this helper, as the base rule does. The
+    // signal hook then turns away senders no helper watches without asking.
+    void claimWatchedSignal(const QMetaObject *metaObject, const char *signature);
 
     // Watched list maintenance for overrides of add/removeWatchedWidget that
     // do not install an event filter. A destroyed widget leaves the list.
@@ -128,5 +131,5 @@ private:
     // acts on any higher one; all until declared.
     quint64 m_applicationEvents[4] = {~quint64(0), ~quint64(0), ~quint64(0), ~quint64(0)};
     bool m_highApplicationEvents = true;
-    bool m_watchedSendersOnly = false;
+    QList<TRVSignalId> m_watchedOnlySignals;   // claimed for watched senders only
 };

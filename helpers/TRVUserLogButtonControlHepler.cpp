@@ -10,8 +10,7 @@ TRVUserLogButtonControlHepler::TRVUserLogButtonControlHepler(TRVControlManager *
     : TRVUserLogBaseControlHelper(manager)
 {
     takeApplicationEvents({});
-    claimWatchedSendersOnly();
-    claimSignal(&QAbstractButton::staticMetaObject, "clicked(bool)");
+    claimWatchedSignal(&QAbstractButton::staticMetaObject, "clicked(bool)");
 }
 
 bool TRVUserLogButtonControlHepler::isMatchWidget(QObject *obj)

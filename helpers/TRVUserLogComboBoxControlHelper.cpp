@@ -9,8 +9,7 @@ TRVUserLogComboBoxControlHelper::TRVUserLogComboBoxControlHelper(TRVControlManag
     : TRVUserLogBaseControlHelper(manager)
 {
     takeApplicationEvents({});
-    claimWatchedSendersOnly();
-    claimSignal(&QComboBox::staticMetaObject, "currentIndexChanged(int)");
+    claimWatchedSignal(&QComboBox::staticMetaObject, "currentIndexChanged(int)");
 }
 
 bool TRVUserLogComboBoxControlHelper::isMatchWidget(QObject *obj)

@@ -15,10 +15,9 @@ TRVUserLogEidtWidgetControlHelper::TRVUserLogEidtWidgetControlHelper(TRVControlM
       m_spinBoxManager(new TRVUserLogSpinBoxDataManager(manager, this))
 {
     takeApplicationEvents({});
-    claimWatchedSendersOnly();
-    claimSignal(&QLineEdit::staticMetaObject, "textChanged(QString)");
-    claimSignal(&QTextEdit::staticMetaObject, "textChanged()");
-    claimSignal(&QAbstractSpinBox::staticMetaObject, "editingFinished()");
+    claimWatchedSignal(&QLineEdit::staticMetaObject, "textChanged(QString)");
+    claimWatchedSignal(&QTextEdit::staticMetaObject, "textChanged()");
+    claimWatchedSignal(&QAbstractSpinBox::staticMetaObject, "editingFinished()");
     addDataManager(m_spinBoxManager);
 }
 

@@ -9,8 +9,7 @@ TRVUserLogSliderControlHelper::TRVUserLogSliderControlHelper(TRVControlManager *
     : TRVUserLogBaseControlHelper(manager)
 {
     takeApplicationEvents({});
-    claimWatchedSendersOnly();
-    claimSignal(&QAbstractSlider::staticMetaObject, "valueChanged(int)");
+    claimWatchedSignal(&QAbstractSlider::staticMetaObject, "valueChanged(int)");
 }
 
 bool TRVUserLogSliderControlHelper::isMatchWidget(QObject *obj)

@@ -7,8 +7,7 @@ TRVUserLogTabBarControlHelper::TRVUserLogTabBarControlHelper(TRVControlManager *
     : TRVUserLogBaseControlHelper(manager)
 {
     takeApplicationEvents({});
-    claimWatchedSendersOnly();
-    claimSignal(&QTabBar::staticMetaObject, "currentChanged(int)");
+    claimWatchedSignal(&QTabBar::staticMetaObject, "currentChanged(int)");
 }
 
 bool TRVUserLogTabBarControlHelper::isMatchWidget(QObject *obj)

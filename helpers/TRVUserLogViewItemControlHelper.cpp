@@ -17,9 +17,10 @@ TRVUserLogViewItemControlHelper::TRVUserLogViewItemControlHelper(TRVControlManag
     addDataManager(m_selectionManager);
     addDataManager(m_treeManager);
     claimSignal(&QItemSelectionModel::staticMetaObject, "currentChanged(QModelIndex,QModelIndex)");
-    claimSignal(&QTreeView::staticMetaObject, "collapsed(QModelIndex)");
-    claimSignal(&QTreeView::staticMetaObject, "expanded(QModelIndex)");
-    claimSignal(&QAbstractItemView::staticMetaObject, "doubleClicked(QModelIndex)");
+    // The views' own signals count only from watched views (matchesSignal).
+    claimWatchedSignal(&QTreeView::staticMetaObject, "collapsed(QModelIndex)");
+    claimWatchedSignal(&QTreeView::staticMetaObject, "expanded(QModelIndex)");
+    claimWatchedSignal(&QAbstractItemView::staticMetaObject, "doubleClicked(QModelIndex)");
     const QMetaObject &tree = QTreeView::staticMetaObject;
     m_collapsedIndex = tree.indexOfSignal("collapsed(QModelIndex)") - tree.methodOffset();
 }

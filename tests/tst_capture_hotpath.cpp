@@ -26,11 +26,33 @@ public:
     BaseRuleHelper(TRVControlManager *manager, bool declared)
         : TRVUserLogBaseControlHelper(manager)
     {
-        claimSignal(&CaptureEmitter::staticMetaObject, "fired(int)");
         if (declared)
-            claimWatchedSendersOnly();
+            claimWatchedSignal(&CaptureEmitter::staticMetaObject, "fired(int)");
+        else
+            claimSignal(&CaptureEmitter::staticMetaObject, "fired(int)");
     }
 
+    void beforeSignal(QObject *, const QMetaObject *, int, void **, bool *) override { ++claimed; }
+    void afterSignal(QObject *, const QMetaObject *, int, void **, bool *) override {}
+
+    int claimed = 0;
+};
+
+// Claims QLineEdit::textChanged from any line edit, watched or not, as the
+// dialog helper claims every acceptance.
+class AnySenderHelper : public TRVUserLogBaseControlHelper
+{
+    Q_OBJECT
+public:
+    explicit AnySenderHelper(TRVControlManager *manager) : TRVUserLogBaseControlHelper(manager)
+    {
+        claimSignal(&QLineEdit::staticMetaObject, "textChanged(QString)");
+    }
+
+    bool matchesSignal(QObject *, const QMetaObject *metaObject, int index) override
+    {
+        return claimedSignals().contains(qMakePair(metaObject, index));
+    }
     void beforeSignal(QObject *, const QMetaObject *, int, void **, bool *) override { ++claimed; }
     void afterSignal(QObject *, const QMetaObject *, int, void **, bool *) override {}
 
@@ -70,6 +92,7 @@ private slots:
     void watchedObjectsGrowAndReuseSlots();
     void declaredBaseRuleClaimsWhatTheFullRuleClaims_data();
     void declaredBaseRuleClaimsWhatTheFullRuleClaims();
+    void sharedIndexAsksTheClaimsForAnySender();
     void claimCacheKeepsSenderTypesApart();
     void claimMadeAfterAnEmissionIsHonoured();
     void applicationEventsReachTheHelpersThatTakeThem_data();
@@ -178,6 +201,31 @@ void tst_CaptureHotPath::declaredBaseRuleClaimsWhatTheFullRuleClaims()
     step();
 
     QCOMPARE(claims, QList<int>({0, 1, 1, 2, 2}));
+}
+
+void tst_CaptureHotPath::sharedIndexAsksTheClaimsForAnySender()
+{
+    // fired and textChanged share their absolute index: one claim is for
+    // watched senders only, the other for any line edit.
+    m_manager = new TRVControlManager;
+    auto *watchedOnly = new BaseRuleHelper(m_manager, true);
+    auto *anySender = new AnySenderHelper(m_manager);
+    m_manager->addHelper(watchedOnly);
+    m_manager->addHelper(anySender);
+    QVERIFY(TRVSignalDispatch::install());
+
+    CaptureEmitter emitter(QStringLiteral("e"));
+    QLineEdit edit;
+    emit emitter.fired(1);
+    edit.setText(QStringLiteral("unwatched"));
+    QCOMPARE(watchedOnly->claimed, 0);
+    QCOMPARE(anySender->claimed, 1);
+
+    watchedOnly->addWatchedWidget(&emitter);
+    emit emitter.fired(2);
+    edit.setText(QStringLiteral("again"));
+    QCOMPARE(watchedOnly->claimed, 1);
+    QCOMPARE(anySender->claimed, 2);
 }
 
 void tst_CaptureHotPath::claimCacheKeepsSenderTypesApart()
