@@ -30,7 +30,8 @@ demo: configure
 # ratios (library against Qt alone and against Qt's do-nothing spy path).
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DUSERLOG_BENCH=ON >/dev/null
-	@cmake --build build-bench --target userlog-bench -j $(JOBS)
+	@cmake --build build-bench --target userlog-bench -j $(JOBS) >build-bench/build.log 2>&1 \
+		|| { cat build-bench/build.log; exit 1; }
 	@QT_QPA_PLATFORM=offscreen build-bench/bench/userlog-bench
 
 clean:

@@ -26,9 +26,33 @@
 #include <string>
 #include <vector>
 
+#if defined(_MSC_VER)
+#  include <malloc.h>
+#  define BENCH_ALLOCA _alloca
+#else
+#  include <alloca.h>
+#  define BENCH_ALLOCA alloca
+#endif
+
 namespace {
 
 using Hook = BenchEnvironment::Hook;
+
+// Runs body with the stack moved down by another multiple of 16 bytes at
+// each call, cycling through all offsets within a page. A single stack
+// layout can make an emission half as fast again when Qt's stack slots
+// alias the addresses of data it just wrote (the size of the environment
+// alone moves the stack that much), so every benchmark's repetitions
+// sample many layouts and its median is over layouts, not one of them.
+template <class Body>
+Q_NEVER_INLINE void atShiftedStack(Body &&body)
+{
+    static unsigned calls = 0;
+    const std::size_t shift = 16 * ((calls++ * 97) % 256);
+    void *pad = BENCH_ALLOCA(shift + 16);
+    benchmark::DoNotOptimize(pad);
+    body();
+}
 
 const int watchedCounts[] = {0, 100, 10000};
 
@@ -86,9 +110,11 @@ void registerEmissions()
                         BenchEnvironment &env = BenchEnvironment::instance();
                         env.useWatched(watched);
                         env.useHook(hook);
-                        int i = 0;
-                        for (auto _ : state)
-                            emitOnce(++i);
+                        atShiftedStack([&] {
+                            int i = 0;
+                            for (auto _ : state)
+                                emitOnce(++i);
+                        });
                     })
                     ->Unit(benchmark::kNanosecond);
             }
@@ -122,8 +148,10 @@ void registerEvents()
                     env.useFilter(library);
                     env.useHook(library ? Hook::Library : Hook::None);
                     QScopedPointer<QEvent> event(make());
-                    for (auto _ : state)
-                        QCoreApplication::sendEvent(env.eventTarget, event.data());
+                    atShiftedStack([&] {
+                        for (auto _ : state)
+                            QCoreApplication::sendEvent(env.eventTarget, event.data());
+                    });
                 })
                 ->Unit(benchmark::kNanosecond);
         }
