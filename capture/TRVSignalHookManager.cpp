@@ -23,6 +23,13 @@ QSignalSpyCallbackSet *previousSet = nullptr;
 // emission already running.
 QSignalSpyCallbackSet hookCallbacks = {nullptr, nullptr, nullptr, nullptr};
 
+// Registered in place of "no set" when ours is removed. Qt reads the
+// registered set anew at each callback of an emission without holding it, so
+// a registration that goes back to null while another thread is inside an
+// emission makes Qt dereference null. A set whose callbacks are all null is
+// skipped by Qt just like no set; it lives for the whole process.
+QSignalSpyCallbackSet inertCallbacks = {nullptr, nullptr, nullptr, nullptr};
+
 void onSignalBegin(QObject *caller, int signalIndex, void **argv)
 {
     if (QSignalSpyCallbackSet::BeginCallback previous = previousBegin.load(std::memory_order_acquire))
@@ -78,6 +85,8 @@ bool TRVSignalHookManager::installHook(BeginHandler begin, EndHandler end)
     if (!m_ready)
         return false;
     QSignalSpyCallbackSet *current = qt_signal_spy_callback_set.loadAcquire();
+    if (current == &inertCallbacks)
+        current = nullptr;   // our own stand-in for "no set": nothing to chain
     if (!begin || !end || m_stuck || !m_hookedTargets.isEmpty() || current == &hookCallbacks) {
         TRVUserLogLogging::error(QStringLiteral("hook 函数失败"));
         return false;
@@ -122,7 +131,7 @@ void TRVSignalHookManager::uninstallAll()
     makePassThrough();
     for (void *target : qAsConst(m_hookedTargets)) {
         if (qt_signal_spy_callback_set.loadAcquire() == target) {
-            qt_register_signal_spy_callbacks(previousSet);
+            qt_register_signal_spy_callbacks(previousSet ? previousSet : &inertCallbacks);
         } else {
             // Someone registered over our set; replacing theirs would break
             // them, so ours stays in place as a pure pass-through.

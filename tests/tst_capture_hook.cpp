@@ -1,6 +1,7 @@
 // The signal hook: claimed emissions are wrapped by their helper's before and
 // after steps, everything else passes through untouched.
 
+#include "SpyCallbackState.h"
 #include "CaptureTestHelper.h"
 #include "TRVControlManager.h"
 #include "TRVSignalDispatch.h"
@@ -85,9 +86,9 @@ void tst_CaptureHook::cleanup()
     delete m_manager;   // uninstalls the hook
     m_manager = nullptr;
     m_helper = nullptr;
-    QSignalSpyCallbackSet *left = qt_signal_spy_callback_set.loadRelaxed();
+    const bool leftActive = spyCallbacksActive();
     qt_register_signal_spy_callbacks(nullptr);   // a failed test must not leak its set
-    QCOMPARE(left, nullptr);
+    QVERIFY(!leftActive);
 }
 
 void tst_CaptureHook::claimedEmissionRunsBeforeAndAfterAroundSlots()
@@ -240,7 +241,7 @@ void tst_CaptureHook::afterUninstallNoEmissionReachesTheLibrary()
     QCOMPARE(slotCalls, 1);
     QCOMPARE(m_helper->matchCalls, 0);
     QVERIFY(m_helper->events.isEmpty());
-    QCOMPARE(qt_signal_spy_callback_set.loadRelaxed(), nullptr);
+    QVERIFY(!spyCallbacksActive());
 
     // And it can be installed again in the same process.
     QVERIFY(TRVSignalDispatch::install());

@@ -2,6 +2,7 @@
 // defined here is recognised there, and init and delete put the hook and the
 // event filter in and take them out again.
 
+#include "SpyCallbackState.h"
 #include "ITRVUserActionLogService.h"
 
 #include "TestLogSink.h"
@@ -65,11 +66,11 @@ void tst_CaptureLibrary::hostWindowIsRecognisedAcrossTheLibrary()
     ITRVUserActionLogService *service = m_create(static_cast<ITRVUserLogSink *>(&sink),
                                                  QStringLiteral("host"));
     QVERIFY(service);
-    QCOMPARE(qt_signal_spy_callback_set.loadRelaxed(), nullptr);
+    QVERIFY(!spyCallbacksActive());
     QCOMPARE(libraryFiltersOnApplication(), 0);
 
     service->init(settingsPath);
-    QVERIFY(qt_signal_spy_callback_set.loadRelaxed() != nullptr);
+    QVERIFY(spyCallbacksActive());
     QCOMPARE(libraryFiltersOnApplication(), 1);
 
     // The window class lives in this executable, the cast in the library.
@@ -89,7 +90,7 @@ void tst_CaptureLibrary::hostWindowIsRecognisedAcrossTheLibrary()
     QCOMPARE(record.value(QStringLiteral("k")).toString(), QStringLiteral("v"));
 
     delete service;
-    QCOMPARE(qt_signal_spy_callback_set.loadRelaxed(), nullptr);
+    QVERIFY(!spyCallbacksActive());
     QCOMPARE(libraryFiltersOnApplication(), 0);
 }
 

@@ -1,6 +1,7 @@
 // The control manager: set-up and teardown, the application event filter,
 // the current work window and function object, and the modal rule.
 
+#include "SpyCallbackState.h"
 #include "CaptureTestHelper.h"
 #include "ITRVUserLogFunction.h"
 #include "TRVControlHelperList.h"
@@ -88,7 +89,7 @@ void tst_CaptureManager::setUpAndTeardown()
     auto *manager = new TRVControlManager;
     QVERIFY(manager->setUp());
     QVERIFY(TRVSignalHookManager::instance().isInstalled());
-    QVERIFY(qt_signal_spy_callback_set.loadRelaxed() != nullptr);
+    QVERIFY(spyCallbacksActive());
     QCOMPARE(managerFiltersOnApplication(), 1);
     QCOMPARE(TRVControlHelperList::helpers(), manager->helpers());
     for (TRVUserLogBaseControlHelper *helper : manager->helpers())
@@ -97,7 +98,7 @@ void tst_CaptureManager::setUpAndTeardown()
     delete manager;
 
     QVERIFY(!TRVSignalHookManager::instance().isInstalled());
-    QCOMPARE(qt_signal_spy_callback_set.loadRelaxed(), nullptr);
+    QVERIFY(!spyCallbacksActive());
     QCOMPARE(managerFiltersOnApplication(), 0);
     QVERIFY(TRVControlHelperList::helpers().isEmpty());
 }
@@ -377,7 +378,7 @@ void tst_CaptureManager::serviceInitInstallsHookAndFilter()
 
     delete api;
     QVERIFY(!TRVSignalHookManager::instance().isInstalled());
-    QCOMPARE(qt_signal_spy_callback_set.loadRelaxed(), nullptr);
+    QVERIFY(!spyCallbacksActive());
     QCOMPARE(managerFiltersOnApplication(), 0);
     QVERIFY(TRVControlHelperList::helpers().isEmpty());
 }

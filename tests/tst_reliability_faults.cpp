@@ -4,6 +4,7 @@
 // chain of modal dialogs. Nothing may crash, call into a destroyed object,
 // lose a record or deliver one twice.
 
+#include "SpyCallbackState.h"
 #include "ReliabilityHostWindows.h"
 #include "ReliabilityScript.h"
 #include "ReliabilitySession.h"
@@ -474,7 +475,7 @@ void tst_ReliabilityFaults::sinkDeletesTheService()
     QVERIFY(session.service() == nullptr);
     QCOMPARE(urlsOf(sink), QStringList{first});
     // Capture stopped with the service; what was left of the chain is dropped.
-    QCOMPARE(qt_signal_spy_callback_set.loadAcquire(), nullptr);
+    QVERIFY(!spyCallbacksActive());
     QTRY_VERIFY(manager.isNull());
 
     for (int next = 0; next < ReliabilityScript::stepsPerCycle(); ++next)

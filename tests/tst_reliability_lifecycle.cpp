@@ -3,6 +3,7 @@
 // unloaded afterwards while the host goes on emitting. A signal-spy callback
 // set that was there before keeps seeing every emission throughout.
 
+#include "SpyCallbackState.h"
 #include "ITRVUserActionLogService.h"
 #include "ReliabilityScript.h"
 #include "ReliabilitySession.h"
@@ -42,7 +43,7 @@ int controlManagerFilters()
 // Nothing of a deleted service is left in Qt.
 bool nothingInstalled()
 {
-    return qt_signal_spy_callback_set.loadAcquire() == nullptr && controlManagerFilters() == 0;
+    return !spyCallbacksActive() && controlManagerFilters() == 0;
 }
 
 QStringList urlsOf(const TestLogSink &sink)

@@ -4,6 +4,7 @@
 // The library must touch nothing off the GUI thread, and what the GUI thread
 // logs must be exactly what the same script logs without the workers.
 
+#include "SpyCallbackState.h"
 #include "ReliabilityScript.h"
 #include "ReliabilitySession.h"
 #include "TRVSignalDispatch.h"
@@ -401,11 +402,9 @@ void tst_ReliabilityThreads::guiRecordsUnchangedByWorkerLoad()
 void tst_ReliabilityThreads::servicesComeAndGoUnderWorkerLoad()
 {
     // Services created, used and deleted again and again while other threads
-    // emit. The deletion itself waits for a moment without emissions: when
-    // the last callback set goes, Qt 5.15 can read the emptied registration
-    // between its two loads of it in an emission on another thread and
-    // dereference null there. That is Qt's, and it stays a hazard for a host
-    // that deletes the service while its threads emit.
+    // keep emitting. Qt 5.15 loads the registered callback set anew at each
+    // callback of an emission, so the hook must never leave the registration
+    // null under a running emission of another thread.
     ReliabilityScript loadScript;
     Load load;
     GuiReceiver receiver(&load);
@@ -427,10 +426,8 @@ void tst_ReliabilityThreads::servicesComeAndGoUnderWorkerLoad()
             for (int i = 0; i < expected.size(); ++i)
                 QCOMPARE(sink.calls.at(i).url, expected.at(i));
             QVERIFY(session.idle());
-            QVERIFY(workers.hold());
         }
-        QCOMPARE(qt_signal_spy_callback_set.loadAcquire(), nullptr);
-        workers.release();
+        QVERIFY(!spyCallbacksActive());
         ++services;
     }
     QVERIFY(workers.stop());
