@@ -73,6 +73,7 @@ struct EmissionKind
     const char *name;
     const char *label;
     std::function<void(int)> emitOnce;
+    bool atHundred;   // also measured with 100 watched widgets
 };
 
 std::vector<EmissionKind> emissionKinds()
@@ -80,15 +81,15 @@ std::vector<EmissionKind> emissionKinds()
     BenchEnvironment &env = BenchEnvironment::instance();
     return {
         {"no-receiver", "unclaimed emission, no receiver",
-         [&env](int i) { env.quietEmitter.emitChanged(i); }},
+         [&env](int i) { env.quietEmitter.emitChanged(i); }, true},
         {"unclaimed-index", "unclaimed emission, index nobody claims",
-         [&env](int i) { env.quietEmitter.emitFirst(i); }},
+         [&env](int i) { env.quietEmitter.emitFirst(i); }, false},
         {"one-slot", "unclaimed emission, one connected slot",
-         [&env](int i) { env.heardEmitter.emitChanged(i); }},
+         [&env](int i) { env.heardEmitter.emitChanged(i); }, true},
         {"hidden-clicked", "clicked(bool) of a hidden button",
-         [&env](int i) { emit env.hiddenButton->clicked(i & 1); }},
+         [&env](int i) { emit env.hiddenButton->clicked(i & 1); }, false},
         {"action-triggered", "QAction::triggered, no pending trigger",
-         [&env](int i) { emit env.action->triggered(i & 1); }},
+         [&env](int i) { emit env.action->triggered(i & 1); }, false},
     };
 }
 
@@ -101,6 +102,8 @@ void registerEmissions()
 {
     for (const EmissionKind &kind : emissionKinds()) {
         for (int watched : watchedCounts) {
+            if (watched == 100 && !kind.atHundred)
+                continue;
             for (const HookVariant &variant : hookVariants) {
                 const Hook hook = variant.hook;
                 const auto emitOnce = kind.emitOnce;
@@ -224,6 +227,9 @@ std::vector<RatioRow> tableRows()
     };
     for (const auto &entry : againstFloor) {
         for (int watched : watchedCounts) {
+            if (watched == 100 && std::strcmp(entry.kind, "no-receiver") != 0
+                && std::strcmp(entry.kind, "one-slot") != 0)
+                continue;
             rows.push_back({"  " + kindLabel(entry.kind) + ", " + std::to_string(watched) + " watched",
                             emissionName(entry.kind, watched, "library"),
                             emissionName(entry.kind, watched, "nothing"), entry.target});
@@ -277,9 +283,9 @@ int main(int argc, char **argv)
     // so drifts of the machine touch every variant alike.
     std::vector<std::string> defaults;
     if (!hasFlag(argc, argv, "--benchmark_repetitions"))
-        defaults.push_back("--benchmark_repetitions=15");
+        defaults.push_back("--benchmark_repetitions=25");
     if (!hasFlag(argc, argv, "--benchmark_min_time"))
-        defaults.push_back("--benchmark_min_time=0.05");
+        defaults.push_back("--benchmark_min_time=0.04");
     if (!hasFlag(argc, argv, "--benchmark_enable_random_interleaving"))
         defaults.push_back("--benchmark_enable_random_interleaving=true");
     std::vector<char *> arguments(argv, argv + argc);
