@@ -32,7 +32,7 @@ QSet<QString> workScopeCommands(const QString &pane)
 
 } // namespace
 
-// --- Specification and work-scope pane ---------------------------------------
+// --- SpecAndWorkScope pane -------------------------------------------------------
 
 TRVSpecAndWorkScopeFrameFunctionPlugin::TRVSpecAndWorkScopeFrameFunctionPlugin()
 {

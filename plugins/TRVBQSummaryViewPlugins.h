@@ -2,11 +2,11 @@
 
 #include "TRVBaseFunctionDataPlugin.h"
 
-// Plugins of the bill (清单) views and of the fee summary: the specification
-// and work-scope pane, the over-height efficiency dialog (超高降效), and the
+// Plugins of the bill (清单) views and of the fee summary: the
+// SpecAndWorkScope pane, the over-height efficiency dialog (超高降效), and the
 // fee summary's dialogs for a new trade summary and the calculation style.
 
-// The specification and work-scope pane under the bill and the measure
+// The SpecAndWorkScope pane under the bill and the measure
 // views ("TRVSpecAndWorkScopeFrame"): says which view a pane command came
 // from and generalises the pane's combo box.
 class TRVSpecAndWorkScopeFrameFunctionPlugin : public TRVBaseFunctionDataPlugin

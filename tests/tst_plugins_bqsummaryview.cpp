@@ -1,5 +1,5 @@
 // Bill and summary view plugins, driven through the plugin registry: the
-// over-height dialog with its grid step, the specification and work-scope
+// over-height dialog with its grid step, the SpecAndWorkScope
 // pane, and the fee summary's dialogs.
 
 #include "PluginTestSupport.h"
@@ -133,7 +133,7 @@ void TestBQSummaryViewPlugins::dispatch_data()
         << overHigh << QStringLiteral("超高降效") << QStringLiteral("OverHigh") << triggerData
         << QString();
 
-    // Specification and work-scope pane.
+    // SpecAndWorkScope pane.
     const QString pane = QStringLiteral("TRVSpecAndWorkScopeFrame");
     QTest::newRow("pane combo box, bill view")
         << pane << bq + QStringLiteral("-TRVSpecAndWorkScopeFrame-PMXComboBox-")
