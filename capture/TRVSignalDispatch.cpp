@@ -65,6 +65,14 @@ inline bool onGuiThread()
     return serial != 0 && serial == installSerial.load(std::memory_order_relaxed);
 }
 
+// The hook is being uninstalled: a serial that no thread holds makes both
+// handlers return at once, also when a callback set registered over ours
+// keeps calling them.
+void stopHandlers()
+{
+    installSerial.store(installSerial.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
 // A copy of a row's helpers, on the stack while it is short.
 using HelperList = QVarLengthArray<TRVUserLogBaseControlHelper *, 8>;
 
@@ -410,7 +418,8 @@ bool TRVSignalDispatch::install()
         installSerial.store(serial, std::memory_order_release);
     }
     return TRVSignalHookManager::instance().installHook(&TRVSignalDispatch::signalBegin,
-                                                         &TRVSignalDispatch::signalEnd);
+                                                         &TRVSignalDispatch::signalEnd,
+                                                         &stopHandlers);
 }
 
 // Every call this path makes is its last act, so the path of an unclaimed

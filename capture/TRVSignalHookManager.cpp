@@ -15,6 +15,7 @@ std::atomic<TRVSignalHookManager::BeginHandler> activeBegin{nullptr};
 std::atomic<TRVSignalHookManager::EndHandler> activeEnd{nullptr};
 std::atomic<QSignalSpyCallbackSet::BeginCallback> previousBegin{nullptr};
 std::atomic<QSignalSpyCallbackSet::EndCallback> previousEnd{nullptr};
+TRVSignalHookManager::StopHandler activeStop = nullptr;   // GUI thread only
 QSignalSpyCallbackSet *previousSet = nullptr;
 
 // Qt keeps using the set it loaded at the start of an emission until that
@@ -80,7 +81,7 @@ TRVSignalHookManager::TRVSignalHookManager()
         TRVUserLogLogging::error(QStringLiteral("hook 初始化失败"));
 }
 
-bool TRVSignalHookManager::installHook(BeginHandler begin, EndHandler end)
+bool TRVSignalHookManager::installHook(BeginHandler begin, EndHandler end, StopHandler stop)
 {
     if (!m_ready)
         return false;
@@ -97,6 +98,7 @@ bool TRVSignalHookManager::installHook(BeginHandler begin, EndHandler end)
     previousEnd.store(current ? current->signal_end_callback : nullptr, std::memory_order_release);
     activeBegin.store(begin, std::memory_order_release);
     activeEnd.store(end, std::memory_order_release);
+    activeStop = stop;
     if (current) {
         hookCallbacks.signal_begin_callback = onSignalBegin;
         hookCallbacks.signal_end_callback = onSignalEnd;
@@ -114,6 +116,7 @@ bool TRVSignalHookManager::installHook(BeginHandler begin, EndHandler end)
     if (qt_signal_spy_callback_set.loadAcquire() != &hookCallbacks) {
         activeBegin.store(nullptr, std::memory_order_release);
         activeEnd.store(nullptr, std::memory_order_release);
+        activeStop = nullptr;
         makePassThrough();
         TRVUserLogLogging::error(QStringLiteral("hook 初始化函数失败"));
         return false;
@@ -126,6 +129,10 @@ void TRVSignalHookManager::uninstallAll()
 {
     // The handlers stop first: whatever happens to the registration, no
     // emission reaches the library after this point.
+    if (StopHandler stop = activeStop) {
+        activeStop = nullptr;
+        stop();
+    }
     activeBegin.store(nullptr, std::memory_order_release);
     activeEnd.store(nullptr, std::memory_order_release);
     makePassThrough();

@@ -18,6 +18,11 @@ public:
     // sender's class and its bases, counted from QObject's first).
     using BeginHandler = void (*)(QObject *sender, int signalIndex, void **argv);
     using EndHandler = void (*)(QObject *sender, int signalIndex);
+    // Called by uninstallAll before anything else. With no earlier set to
+    // chain, Qt calls the handlers themselves, and a set registered over
+    // ours may have copied their addresses: from this call on the handlers
+    // must do nothing when called.
+    using StopHandler = void (*)();
 
     static TRVSignalHookManager &instance();
 
@@ -26,7 +31,7 @@ public:
     bool ready() const { return m_ready; }
     // Routes every emission to the handlers. False (with a message) when not
     // ready, already installed, or when Qt did not take the callback set.
-    bool installHook(BeginHandler begin, EndHandler end);
+    bool installHook(BeginHandler begin, EndHandler end, StopHandler stop = nullptr);
     // Stops the handlers at once and restores the previous callback set.
     void uninstallAll();
     bool isInstalled() const { return !m_hookedTargets.isEmpty(); }
