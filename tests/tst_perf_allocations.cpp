@@ -19,7 +19,18 @@
 #include <cstddef>
 #include <functional>
 
-#if defined(__GLIBC__)
+// A sanitizer brings its own allocator; wrapping glibc's under it breaks both.
+#if defined(__has_feature)
+#  if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) \
+      || __has_feature(memory_sanitizer)
+#    define USERLOG_SANITIZED 1
+#  endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#  define USERLOG_SANITIZED 1
+#endif
+
+#if defined(__GLIBC__) && !defined(USERLOG_SANITIZED)
 #  define USERLOG_COUNTING_ALLOCATOR 1
 
 extern "C" {
@@ -170,7 +181,7 @@ private:
 void tst_PerfAllocations::initTestCase()
 {
 #if !defined(USERLOG_COUNTING_ALLOCATOR)
-    QSKIP("the counting allocator wraps glibc's allocator entry points");
+    QSKIP("the counting allocator wraps glibc's allocator, without a sanitizer's");
 #endif
     m_session = new HelperTestSession(QStringList());
     QVERIFY(m_session->manager());
