@@ -40,10 +40,10 @@ using Hook = BenchEnvironment::Hook;
 
 // Runs body with the stack moved down by another multiple of 16 bytes at
 // each call, cycling through all offsets within a page. A single stack
-// layout can make an emission half as fast again when Qt's stack slots
-// alias the addresses of data it just wrote (the size of the environment
-// alone moves the stack that much), so every benchmark's repetitions
-// sample many layouts and its median is over layouts, not one of them.
+// layout can make an emission up to half again as slow when Qt's stack
+// slots alias the addresses of data just written (the size of the
+// environment alone moves the stack that much), so every benchmark's
+// repetitions sample many layouts and its median is over layouts.
 template <class Body>
 Q_NEVER_INLINE void atShiftedStack(Body &&body)
 {
