@@ -1,5 +1,6 @@
 # Front door of the project. Every target first makes sure the Debian
-# packages it needs are installed.
+# packages it needs are installed (scripts/install-deps GROUP..., the groups
+# in scripts/deps/). Targets of one area each live in mk/<area>.mk.
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -28,7 +29,8 @@ demo: configure
 
 # Hot-path benchmarks: a release build of its own, one run, one table of
 # ratios (library against Qt alone and against Qt's do-nothing spy path).
-bench: deps
+bench:
+	@./scripts/install-deps base bench
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DUSERLOG_BENCH=ON >/dev/null
 	@cmake --build build-bench --target userlog-bench -j $(JOBS) >build-bench/build.log 2>&1 \
 		|| { cat build-bench/build.log; exit 1; }
@@ -64,7 +66,8 @@ SANITIZE_EXCLUDE = ^(demo_minimal_host|demo_preload_xdotool|tst_perf_allocations
 # without the slow unwinding): the demo host never deletes the project
 # database it hands to the service, and its script waits on the platform's
 # window activation, which a slowed-down run can outpace.
-sanitize: deps
+sanitize:
+	@./scripts/install-deps base sanitize
 	@cmake -S . -B $(SANITIZE_DIR) $(SANITIZE_CMAKE) -DUSERLOG_SANITIZE=address,undefined >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && $(ASAN_RUN) ctest --output-on-failure -j $(JOBS) \
@@ -76,14 +79,16 @@ sanitize: deps
 # calls of memory functions are not checked (its futex locks are invisible
 # to ThreadSanitizer); every access of instrumented code is.
 TSAN_TESTS = tst_reliability_threads tst_capture_hook
-tsan: deps
+tsan:
+	@./scripts/install-deps base sanitize
 	@cmake -S . -B $(TSAN_DIR) $(SANITIZE_CMAKE) -DUSERLOG_SANITIZE=thread >/dev/null
 	@cmake --build $(TSAN_DIR) --target $(TSAN_TESTS) -j $(JOBS)
 	@cd $(TSAN_DIR) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$(SUPPRESSIONS).tsan" \
 		ctest --output-on-failure -R '^(tst_reliability_threads|tst_capture_hook)$$'
 
 # Every libFuzzer target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600).
-fuzz: deps
+fuzz:
+	@./scripts/install-deps base sanitize
 	@cmake -S . -B $(FUZZ_DIR) $(SANITIZE_CMAKE) -DUSERLOG_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_DIR) --target fuzz-targets -j $(JOBS)
 	@./fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
@@ -94,3 +99,6 @@ longrun: configure
 	@cmake --build $(BUILD_DIR) --target tst_reliability_longrun -j $(JOBS)
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen USERLOG_LONGRUN_ACTIONS=100000 \
 		tests/tst_reliability_longrun
+
+# ---- Targets of their own areas ------------------------------------------------
+include $(sort $(wildcard mk/*.mk))
