@@ -5,6 +5,13 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
+# Configure and build steps print nothing unless they fail: their output
+# goes to a log in the build directory that is shown only then. make's
+# "Entering directory" lines stay off in the builds make starts.
+MAKEFLAGS += --no-print-directory
+# $(call quietly,LOG,COMMAND)
+quietly = $(2) >$(BUILD_DIR)/$(1) 2>&1 || { cat $(BUILD_DIR)/$(1); exit 1; }
+
 .PHONY: all deps configure build test demo bench clean
 
 all: build
@@ -13,10 +20,11 @@ deps:
 	@./scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@mkdir -p $(BUILD_DIR)
+	@$(call quietly,configure.log,cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@$(call quietly,build.log,cmake --build $(BUILD_DIR) -j $(JOBS))
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -24,7 +32,7 @@ test: build
 # Builds only what the demo needs (the library and the demo host), then runs
 # the scripted session headless.
 demo: configure
-	@cmake --build $(BUILD_DIR) --target userlog-demo -j $(JOBS)
+	@$(call quietly,build-demo.log,cmake --build $(BUILD_DIR) --target userlog-demo -j $(JOBS))
 	@$(BUILD_DIR)/demo/userlog-demo
 
 # Hot-path benchmarks: a release build of its own, one run, one table of
@@ -55,11 +63,12 @@ ASAN_RUN = ASAN_OPTIONS=fast_unwind_on_malloc=0:strict_string_checks=1:check_ini
 	LSAN_OPTIONS=suppressions=$(SUPPRESSIONS).lsan \
 	UBSAN_OPTIONS=print_stacktrace=1:suppressions=$(SUPPRESSIONS).ubsan \
 	USERLOG_LONGRUN_ACTIONS=2000
-# Not in the sanitizer run: the installed-package host (built by the system
-# compiler outside this tree) and the preloaded Qt example program cannot
-# load an instrumented library; the allocation-count test puts its own
+# Not in the sanitizer run: the hosts built outside this tree by the system
+# compiler (against the installed package, or with an uninstrumented library
+# of their own build) and the preloaded Qt example program cannot load an
+# instrumented library or do not test it; the allocation-count test puts its own
 # malloc in place of the sanitizer's.
-SANITIZE_EXCLUDE = ^(demo_minimal_host|demo_preload_xdotool|tst_perf_allocations)$$
+SANITIZE_EXCLUDE = ^(demo_minimal_host|integration_.*|demo_preload_xdotool|tst_perf_allocations)$$
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 # The demo session runs in a second pass without leak checking (so also

@@ -1,49 +1,168 @@
 #!/bin/sh
-# Installs the library into a temporary prefix, builds examples/minimal-host
-# against the installed package alone, runs it and checks what its log sink
-# received.
-#   minimal-host.sh SOURCE_DIR BUILD_DIR
+# Builds the minimal host (examples/minimal-host/main.cpp) the ways a host's
+# build takes the library in, runs it and checks what its log sink received.
+#   minimal-host.sh SOURCE_DIR BUILD_DIR [WAY]
+# WAY is one of
+#   cmake         (default) installs BUILD_DIR into a temporary prefix and
+#                 builds examples/minimal-host with find_package against it;
+#   qmake         the same prefix, examples/minimal-host-qmake with qmake,
+#                 pkg-config and make;
+#   pkg-config    the same prefix, and what pkg-config answers from it;
+#   subdirectory  tests/parent-host, a host project that takes SOURCE_DIR
+#                 in with add_subdirectory;
+#   fetchcontent  tests/parent-host with FetchContent from a local git clone
+#                 of SOURCE_DIR as it is (uncommitted changes included).
 set -eu
 
 source_dir=$1
 build_dir=$2
+way=${3:-cmake}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log" 2>&1 \
-    || { cat "$work/install.log"; fail "cmake --install"; }
+# Runs a step with its output in $work/NAME.log, shown only if it fails.
+step() {
+    name=$1
+    shift
+    "$@" >"$work/$name.log" 2>&1 || { cat "$work/$name.log"; fail "$name"; }
+}
 
-for f in lib/libTRVUserActionLog.so \
-         include/TRVUserActionLog/ITRVUserActionLogService.h \
-         include/TRVUserActionLog/ITRVUserLogSink.h \
-         include/TRVUserActionLog/TRVHostInterface.h \
-         lib/cmake/TRVUserActionLog/TRVUserActionLogConfig.cmake \
-         share/TRVUserActionLog/settings.json; do
-    [ -e "$work/prefix/$f" ] || fail "not installed: $f"
-done
+# Builds of their own, started from a test that make may have started: they
+# must not take make's jobserver or directory printing for theirs.
+unset MAKEFLAGS MFLAGS MAKELEVEL
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 
-# Only the installed prefix is visible to the example: no path into the
-# source or build tree.
-cmake -S "$source_dir/examples/minimal-host" -B "$work/build" \
-    -DCMAKE_PREFIX_PATH="$work/prefix" >"$work/configure.log" 2>&1 \
-    || { cat "$work/configure.log"; fail "configure minimal-host"; }
-cmake --build "$work/build" >"$work/build.log" 2>&1 \
-    || { cat "$work/build.log"; fail "build minimal-host"; }
+prefix=$work/prefix
+install_package() {
+    step install cmake --install "$build_dir" --prefix "$prefix"
+    for f in lib/libTRVUserActionLog.so \
+             include/TRVUserActionLog/ITRVUserActionLogService.h \
+             include/TRVUserActionLog/ITRVUserLogSink.h \
+             include/TRVUserActionLog/TRVHostInterface.h \
+             lib/cmake/TRVUserActionLog/TRVUserActionLogConfig.cmake \
+             lib/pkgconfig/TRVUserActionLog.pc \
+             share/TRVUserActionLog/settings.json; do
+        [ -e "$prefix/$f" ] || fail "not installed: $f"
+    done
+    # Only the installed prefix is visible to the host: no path into the
+    # source or build tree.
+    PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+    export PKG_CONFIG_PATH
+}
 
-QT_QPA_PLATFORM=offscreen "$work/build/minimal-host" >"$work/out.txt" 2>"$work/err.txt" \
-    || { cat "$work/out.txt" "$work/err.txt"; fail "minimal-host exited with $?"; }
-cat "$work/out.txt"
+# Runs the host and checks that it loaded LIBRARY and that its sink got the
+# records of both its actions.
+run_host() {
+    host=$1
+    library=$2
+    status=0
+    QT_QPA_PLATFORM=offscreen "$host" >"$work/out.txt" 2>"$work/err.txt" || status=$?
+    [ "$status" = 0 ] \
+        || { cat "$work/out.txt" "$work/err.txt"; fail "minimal-host exited with $status"; }
+    cat "$work/out.txt"
+    grep -qx "library: $library" "$work/out.txt" \
+        || fail "minimal-host was not pointed at $library"
+    grep -q '^record url=OpenProject json={.*"actionName":"OpenProject"' "$work/out.txt" \
+        || fail "no OpenProject record"
+    grep -q '"fncode":4003' "$work/out.txt" || fail "OpenProject record without its event code"
+    grep -q '"account":"alice"' "$work/out.txt" || fail "record without the user info"
+    grep -q '^record url=Job|BQGroupFrame|BQModuleFrame|Master-TRVBatchReplaceForm-PMXButton-替换 json={.*"actionName":"替换"' \
+        "$work/out.txt" || fail "no record for the host's own action"
+    grep -q '"duration":"250"' "$work/out.txt" || fail "host action without its duration"
+    grep -q '^records received: 2$' "$work/out.txt" || fail "sink count"
+}
 
-grep -qx "library: $work/prefix/lib/libTRVUserActionLog.so" "$work/out.txt" \
-    || fail "minimal-host was not pointed at the installed library"
-grep -q '^record url=OpenProject json={.*"actionName":"OpenProject"' "$work/out.txt" \
-    || fail "no OpenProject record"
-grep -q '"fncode":4003' "$work/out.txt" || fail "OpenProject record without its event code"
-grep -q '"account":"alice"' "$work/out.txt" || fail "record without the user info"
-grep -q '^record url=Job|BQGroupFrame|BQModuleFrame|Master-TRVBatchReplaceForm-PMXButton-替换 json={.*"actionName":"替换"' \
-    "$work/out.txt" || fail "no record for the host's own action"
-grep -q '"duration":"250"' "$work/out.txt" || fail "host action without its duration"
-grep -q '^records received: 2$' "$work/out.txt" || fail "sink count"
-echo "minimal-host: all checks passed"
+# Configures tests/parent-host with ARGS..., builds the host's target alone
+# (which must bring the library with it) and checks that the library's tree
+# added nothing of its own to the host's tests and install.
+build_parent_host() {
+    step configure cmake -S "$source_dir/tests/parent-host" -B "$work/build" "$@"
+    if grep -n 'CMake Warning' "$work/configure.log" >&2; then
+        cat "$work/configure.log"
+        fail "the host's configure shows warnings"
+    fi
+    step build cmake --build "$work/build" --target minimal-host -j "$jobs"
+    step ctest-list ctest --test-dir "$work/build" -N
+    grep -q '^Total Tests: 1$' "$work/ctest-list.log" \
+        || { cat "$work/ctest-list.log"; fail "the library's tree added tests to the host's"; }
+    step host-install cmake --install "$work/build" --prefix "$work/host-prefix"
+    installed=$(cd "$work/host-prefix" && find . -type f | sort | tr '\n' ' ')
+    [ "$installed" = "./bin/minimal-host " ] \
+        || fail "the host's install has more than its own program: $installed"
+}
+
+case $way in
+cmake)
+    install_package
+    step configure cmake -S "$source_dir/examples/minimal-host" -B "$work/build" \
+        -DCMAKE_PREFIX_PATH="$prefix"
+    step build cmake --build "$work/build"
+    run_host "$work/build/minimal-host" "$prefix/lib/libTRVUserActionLog.so"
+    ;;
+qmake)
+    install_package
+    mkdir "$work/build"
+    (cd "$work/build" && step qmake qmake "$source_dir/examples/minimal-host-qmake/minimal-host-qmake.pro")
+    step build make -C "$work/build" -j "$jobs"
+    run_host "$work/build/minimal-host" "$prefix/lib/libTRVUserActionLog.so"
+    ;;
+pkg-config)
+    install_package
+    pkg-config --validate TRVUserActionLog || fail "pkg-config finds the package invalid"
+    flags=$(pkg-config --cflags --libs TRVUserActionLog) || fail "pkg-config --cflags --libs"
+    echo "pkg-config --cflags --libs TRVUserActionLog: $flags"
+    qtcore=$(pkg-config --cflags --libs Qt5Core)
+    case " $flags " in
+        *" -I$prefix/include/TRVUserActionLog "*) ;;
+        *) fail "no include directory in the prefix" ;;
+    esac
+    for flag in $qtcore; do
+        case " $flags " in
+            *" $flag "*) ;;
+            *) fail "Qt5Core's $flag missing" ;;
+        esac
+    done
+    case " $flags " in
+        *TRVUserActionLog.so*|*-lTRVUserActionLog*) fail "the library is to be loaded, not linked" ;;
+    esac
+    [ "$(pkg-config --modversion TRVUserActionLog)" = 4.0 ] || fail "version"
+    library=$(pkg-config --variable=library TRVUserActionLog)
+    [ "$library" = "$prefix/lib/libTRVUserActionLog.so" ] || fail "library variable: $library"
+    settings=$(pkg-config --variable=settings_example TRVUserActionLog)
+    [ -f "$settings" ] || fail "settings_example variable: $settings"
+    pkg-config --exists 'TRVUserActionLog >= 4' || fail "version comparison"
+    echo "pkg-config: all checks passed"
+    exit 0
+    ;;
+subdirectory)
+    build_parent_host -DUSERLOG_TAKE_IN=subdirectory -DUSERLOG_SOURCE="$source_dir"
+    run_host "$work/build/minimal-host" "$work/build/userlog/libTRVUserActionLog.so"
+    ;;
+fetchcontent)
+    # A repository of the tree as it is: its tracked files and those not
+    # ignored, whether committed or not.
+    git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1 \
+        || fail "$source_dir is not a git checkout"
+    clone=$work/clone
+    mkdir "$clone"
+    git -C "$source_dir" ls-files -z -co --exclude-standard \
+        | (cd "$source_dir" && tar --null -T - --ignore-failed-read -cf -) \
+        | tar -C "$clone" -xf - || fail "copy of the tree"
+    step git-init git -C "$clone" init -q
+    step git-add git -C "$clone" add -A
+    step git-commit git -C "$clone" -c user.name=test -c user.email=test@localhost \
+        commit -q -m "the tree under test"
+    commit=$(git -C "$clone" rev-parse HEAD)
+    build_parent_host -DUSERLOG_TAKE_IN=fetchcontent -DUSERLOG_SOURCE="$clone" \
+        -DUSERLOG_GIT_TAG="$commit"
+    [ -f "$work/build/_deps/trvuseractionlog-src/.git/HEAD" ] \
+        || fail "FetchContent did not clone the repository"
+    run_host "$work/build/minimal-host" "$work/build/_deps/trvuseractionlog-build/libTRVUserActionLog.so"
+    ;;
+*)
+    fail "unknown way: $way"
+    ;;
+esac
+echo "minimal-host ($way): all checks passed"
