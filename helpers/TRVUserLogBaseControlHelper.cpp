@@ -1,5 +1,6 @@
 #include "TRVUserLogBaseControlHelper.h"
 
+#include "TRVCaptureExclusion.h"
 #include "TRVControlHelperList.h"
 #include "TRVControlManager.h"
 #include "TRVUserLogDataManager.h"
@@ -140,6 +141,9 @@ void TRVUserLogBaseControlHelper::setTrigger(QObject *control, const QString &ki
 
 void TRVUserLogBaseControlHelper::beginHostAction(QObject *control)
 {
+    // Not even its caption is read. Its end event then finds no record.
+    if (TRVCaptureExclusion::isExcluded(control))
+        return;
     const QString location = controlLocation(control, QVariant(QStringLiteral("logCtrl")));
     for (const TRVUserLogRecord &open : qAsConst(m_hostActions)) {
         // A repeated begin of the same action is ignored.

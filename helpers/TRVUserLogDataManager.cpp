@@ -1,5 +1,6 @@
 #include "TRVUserLogDataManager.h"
 
+#include "TRVCaptureExclusion.h"
 #include "TRVControlManager.h"
 #include "TRVUserLogBaseControlHelper.h"
 #include "TRVUserLogLogging.h"
@@ -36,6 +37,11 @@ bool TRVUserLogDataManager::isTriggerOf(QObject *trigger, QObject *sender)
 
 void TRVUserLogDataManager::setTrigger(QObject *control, const QString &kind)
 {
+    // An input inside a part the host keeps out of capture is no trigger,
+    // and it still replaces the pending one: a later signal is not taken for
+    // the effect of an earlier input.
+    if (TRVCaptureExclusion::isExcluded(control))
+        control = nullptr;
     if (m_trigger)
         disconnect(m_trigger.data(), SIGNAL(destroyed(QObject*)),
                    this, SLOT(doClearTriggerControl(QObject*)));
@@ -51,7 +57,10 @@ void TRVUserLogDataManager::setTrigger(QObject *control, const QString &kind)
 
 void TRVUserLogDataManager::beginAction(QObject *sender, bool *recorded, const QVariant &hint)
 {
-    if (isTriggerOf(m_trigger.data(), sender)) {
+    // Asked again here: the mark may have been set since the input, and the
+    // sender (an action, a selection model) may belong to a marked part.
+    if (isTriggerOf(m_trigger.data(), sender) && !TRVCaptureExclusion::isExcluded(m_trigger.data())
+        && !TRVCaptureExclusion::isExcluded(sender)) {
         TRVUserLogRecord record;
         record.widget = m_trigger.data();
         record.endFixed = false;

@@ -1,5 +1,6 @@
 #include "TRVUserLogSystemControlHepler.h"
 
+#include "TRVCaptureExclusion.h"
 #include "TRVControlManager.h"
 
 #include <QColorDialog>
@@ -101,7 +102,9 @@ void TRVUserLogSystemControlHepler::rejectedSlot()
 void TRVUserLogSystemControlHepler::logDialogEnd(QObject *dialog, const QString &caption,
                                                  bool withState)
 {
-    if (!dialog)
+    // This helper's records open and close at once, here: a marked dialog's
+    // selection is not even read.
+    if (!dialog || TRVCaptureExclusion::isExcluded(dialog))
         return;
     TRVUserLogRecord record;
     record.beginTime = QDateTime::currentDateTime();
@@ -125,6 +128,8 @@ void TRVUserLogSystemControlHepler::logDialogEnd(QObject *dialog, const QString 
 
 void TRVUserLogSystemControlHepler::logWindowClose(QObject *window)
 {
+    if (TRVCaptureExclusion::isExcluded(window))
+        return;
     TRVUserLogRecord record;
     record.beginTime = QDateTime::currentDateTime();
     record.endTime = record.beginTime;
@@ -138,8 +143,11 @@ void TRVUserLogSystemControlHepler::logWindowClose(QObject *window)
 void TRVUserLogSystemControlHepler::logEscClose(QObject *obj)
 {
     QObject *target = m_escTarget.data();
-    if (target && obj && (target == obj || target == obj->parent())) {
-        QObject *closer = closerOf(obj);
+    QObject *closer = nullptr;
+    if (target && obj && (target == obj || target == obj->parent()))
+        closer = closerOf(obj);
+    // The closer lies in the window closed: a mark on either excludes it.
+    if (closer && !TRVCaptureExclusion::isExcluded(closer)) {
         TRVUserLogRecord record;
         record.beginTime = QDateTime::currentDateTime();
         record.endTime = QDateTime::currentDateTime();
