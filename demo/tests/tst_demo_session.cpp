@@ -91,6 +91,7 @@ private slots:
     void withoutSettingsEverythingIsDropped();
     void traceHoldsEveryAction();
     void traceNestsTheBatchConversion();
+    void traceFileThatCannotBeWritten();
 
 private:
     Run m_run;
@@ -346,6 +347,16 @@ void tst_DemoSession::traceNestsTheBatchConversion()
     QVERIFY(!within(check, command));
     // The dialog's OK does the conversion: 120 ms at least.
     QVERIFY(ok.value("dur").toDouble() >= 120000);
+}
+
+void tst_DemoSession::traceFileThatCannotBeWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/trace.json"));
+    const Run run = runDemo({QStringLiteral("--trace"), path});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.output.contains(QStringLiteral("userlog-demo: no trace: cannot write ") + path),
+             qPrintable(run.output));
 }
 
 QTEST_GUILESS_MAIN(tst_DemoSession)

@@ -7,8 +7,8 @@
 // Writes a trace in the Trace Event Format's JSON array form, one event per
 // line, each line written to the file at once. The array is closed only by
 // close(): a program killed half-way leaves "[", complete event lines each
-// ending in ",", and no "]", which the trace viewers (Chrome's, Perfetto,
-// speedscope) read as they are.
+// ending in ",", and no "]". The format allows a trace to end so, and the
+// viewers read it as it is (make trace-viewer opens one in speedscope).
 class TraceEventWriter
 {
 public:

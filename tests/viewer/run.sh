@@ -23,7 +23,7 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
+    for log in "$work"/*.log "$work"/example.json; do
         [ -f "$log" ] || continue
         echo "--- $log" >&2
         tail -n 30 "$log" >&2
@@ -94,21 +94,45 @@ program_pid=$!
 pids="$pids $program_pid"
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Extension$' | head -n 1) \
     || fail "the example's window did not appear"
-xdotool windowfocus --sync "$window"
-sleep 0.5
+
+# in_trace NAME: the trace holds an event of that name (the writer puts each
+# action in the file once the program is back in its event loop).
+in_trace() {
+    grep -qF "\"name\":\"$1\"" "$work/example.json" 2>/dev/null
+}
+# click_until NAME X Y: clicks at the window's X Y until the trace has NAME
+# (a click that lands before the window takes input is tried again).
+click_until() {
+    attempt=0
+    while ! in_trace "$1"; do
+        attempt=$((attempt + 1))
+        [ $attempt -le 5 ] || fail "no \"$1\" in the example's trace after 5 clicks"
+        xdotool windowfocus --sync "$window" 2>/dev/null || true
+        xdotool mousemove --window "$window" "$2" "$3" click 1
+        tries=0
+        while ! in_trace "$1" && [ $tries -lt 30 ]; do
+            tries=$((tries + 1))
+            sleep 0.1
+        done
+    done
+}
 # Match case and More with the mouse, then Escape closes the dialog.
-xdotool mousemove --window "$window" 60 53 click 1
-sleep 0.3
-xdotool mousemove --window "$window" 272 54 click 1
-sleep 0.3
-xdotool key Escape
-tries=0
+click_until 'Match &case' 60 53
+click_until '&More' 272 54
+attempt=0
 while kill -0 "$program_pid" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ $tries -le 100 ] || fail "the example did not end after Escape"
-    sleep 0.1
+    attempt=$((attempt + 1))
+    [ $attempt -le 5 ] || fail "the example did not end after Escape"
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key Escape
+    tries=0
+    while kill -0 "$program_pid" 2>/dev/null && [ $tries -lt 30 ]; do
+        tries=$((tries + 1))
+        sleep 0.1
+    done
 done
 wait "$program_pid" || fail "the example exited with an error"
+tail -c 3 "$work/example.json" | grep -q ']' || fail "the example's trace was not closed at its exit"
 
 # The viewer's checks.
 view() {

@@ -111,12 +111,12 @@ async function zoomTo(page, trace, name, width) {
     const steps = Math.floor(Math.log(span / total) / Math.log(0.9));
     const visible = total * Math.pow(0.9, steps);
     const anchor = (from * total) / (total - visible);
-    await page.mouse.move((anchor / total) * width, 300);
+    await page.mouse.move((anchor / total) * width, 200);
     await page.keyboard.down('Control');
     for (let i = 0; i < steps; ++i)
         await page.mouse.wheel(0, -4);
     await page.keyboard.up('Control');
-    await page.mouse.move(width - 2, 540);
+    await page.mouse.move(width - 2, 300);
     await page.waitForTimeout(500);
     return steps > 0;
 }
@@ -134,7 +134,7 @@ async function main() {
         executablePath: options.chromium,
         headless: true,
         args: flags,
-        viewport: { width: 1400, height: 560 },
+        viewport: { width: 1400, height: 320 },
         deviceScaleFactor: 1,
     });
     try {
@@ -142,8 +142,18 @@ async function main() {
         const scratch = mkdtempSync(join(tmpdir(), 'view-trace-'));
         for (const [index, trace] of options.traces.entries()) {
             console.log(`-- ${trace}`);
-            const errors = await openTrace(page, indexUrl, trace, scratch);
+            // Chromium's software WebGL can fail to set up on a loaded machine
+            // ("Setup failure"): that load is tried again, twice at most. A
+            // trace speedscope cannot read fails every time.
+            let errors = [];
+            for (let attempt = 1; attempt <= 3; ++attempt) {
+                await page.setViewportSize({ width: 1400, height: 320 });
+                errors = await openTrace(page, indexUrl, trace, scratch).catch((error) => [error.message]);
+                if (errors.length === 0) break;
+                console.log(`      load ${attempt}: ${errors.join('; ')}`);
+            }
             check(errors.length === 0, `speedscope loaded it without a page error${errors.length ? ': ' + errors.join('; ') : ''}`);
+            if (errors.length) continue;
 
             if (index === 0 && options.screenshot) {
                 if (options.zoomTo)
@@ -154,8 +164,15 @@ async function main() {
                 check(share > 0.05, `the screenshot is not blank (${(share * 100).toFixed(1)}% of it is drawn)`);
             }
 
-            // The frame table lists every frame by name.
+            // The frame table lists every frame by name; tall enough that
+            // none of its rows is scrolled out of the page.
+            await page.setViewportSize({ width: 1400, height: 3000 });
             await page.getByText('Sandwich').click();
+            // The view renders after the click: wait until every name is
+            // there (or the time is up), then report each.
+            await page.waitForFunction(
+                (names) => names.every((name) => document.body.innerText.includes(name)),
+                options.expect, { timeout: 20000, polling: 100 }).catch(() => {});
             const text = await page.locator('body').innerText();
             for (const name of options.expect)
                 check(text.includes(name), `"${name}" is in the page`);
