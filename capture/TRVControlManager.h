@@ -22,6 +22,9 @@ class TRVUserLogBaseControlHelper;
 class TRVControlManager : public QObject
 {
     Q_OBJECT
+    // The steps of the actions in progress, outermost first; read by the
+    // project's trace writer at exit, through the meta-object system.
+    Q_PROPERTY(QStringList operationChain READ operationChain)
 public:
     explicit TRVControlManager(QObject *parent = nullptr);
     // Removes the hook and the event filter, then deletes this manager's

@@ -1,5 +1,7 @@
 #include "DemoRecordLog.h"
 
+#include "ActionTimeline.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -94,6 +96,8 @@ void DemoRecordLog::countDeliveryLine(const QString &message)
 
 void DemoRecordLog::writeLog(const QString &url, const QString &text)
 {
+    if (m_timeline)
+        m_timeline->recordDelivered(url, text);
     int number = 0;
     {
         QMutexLocker lock(&m_mutex);

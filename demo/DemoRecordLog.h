@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class ActionTimeline;
+
 // The demo's log sink and bookkeeping. It prints every record the library
 // hands over, and counts the actions the library captured: the library writes
 // one "userlog.delivery" debug line for every action it finishes, delivered
@@ -23,6 +25,8 @@ public:
     bool setRecordsFile(const QString &path);
     // Library debug lines other than the delivery line go to stderr only then.
     void setVerbose(bool verbose) { m_verbose = verbose; }
+    // Tells the trace of the session which actions were delivered.
+    void setTimeline(ActionTimeline *timeline) { m_timeline = timeline; }
 
     void installMessageHandler();
     void removeMessageHandler();
@@ -48,4 +52,5 @@ private:
     QStringList m_delivered;
     QFile m_recordsFile;
     bool m_verbose = false;
+    ActionTimeline *m_timeline = nullptr;
 };

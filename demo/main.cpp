@@ -2,6 +2,7 @@
 // run time, hands it the host's objects, and either runs a scripted session
 // headless or shows its window for a person to try.
 
+#include "ActionTimeline.h"
 #include "DemoProjectDatabase.h"
 #include "DemoRecordLog.h"
 #include "DemoSession.h"
@@ -106,6 +107,10 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("local-log"),
                       QStringLiteral("The library's local log file (default: a temporary file)."),
                       QStringLiteral("file")});
+    parser.addOption({QStringLiteral("trace"),
+                      QStringLiteral("Write every action on a timeline to a trace file (Trace "
+                                     "Event Format) for a trace viewer."),
+                      QStringLiteral("file")});
     parser.addOption({QStringLiteral("verbose"),
                       QStringLiteral("Show the library's trace and per-delivery debug lines.")});
     parser.addOption({QStringLiteral("step-delay"),
@@ -169,7 +174,20 @@ int main(int argc, char *argv[])
     service->setCommonValue(QStringLiteral("pcode"), QStringLiteral("5"));
     service->setLocalLogFile(localLog);
 
+    ActionTimeline timeline;
+    if (parser.isSet(QStringLiteral("trace"))) {
+        const QString tracePath = parser.value(QStringLiteral("trace"));
+        if (!timeline.open(tracePath, QStringLiteral("userlog-demo"))
+            || !timeline.attach(service.get())) {
+            print(QStringLiteral("userlog-demo: no trace: %1").arg(timeline.errorString()));
+            return 2;
+        }
+        records.setTimeline(&timeline);
+        print(QStringLiteral("  trace:     %1").arg(tracePath));
+    }
+
     // Opening the project is a named action the host times itself.
+    timeline.namedActionStarted(QStringLiteral("OpenProject"), QDateTime::currentDateTime());
     service->startAction(QStringLiteral("OpenProject"));
     service->setProjectDatabase(DemoProjectDatabase::unitProject());
 
@@ -184,7 +202,9 @@ int main(int argc, char *argv[])
 
     const auto finishNamedAction = [&](const QString &name, const QJsonObject &data) {
         records.countNamedAction(name);
+        const QDateTime end = QDateTime::currentDateTime();
         service->finishAction(name, data);
+        timeline.namedActionFinished(name, end);
     };
 
     int result = 0;
@@ -206,6 +226,9 @@ int main(int argc, char *argv[])
     }
 
     // Shutdown as the host does it: deleting the service stops the capture.
+    // The trace first, while the actions still open can be asked for.
+    timeline.close();
+    records.setTimeline(nullptr);
     service.reset();
 
     print(QString());

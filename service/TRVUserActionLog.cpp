@@ -84,6 +84,11 @@ void TRVUserActionLog::init(const QString &settingsFile)
                                                 "service; captured actions will not be logged"));
 }
 
+QObject *TRVUserActionLog::controlManagerObject() const
+{
+    return m_controlManager;
+}
+
 void TRVUserActionLog::onControlLogAction(const QDateTime &beginTime, const QDateTime &endTime,
                                           const QString &url, QJsonObject json)
 {

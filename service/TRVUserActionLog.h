@@ -21,6 +21,11 @@ class TRVControlManager;
 class TRVUserActionLog : public PMXUserActionLogService, public ITRVUserActionLogService
 {
     Q_OBJECT
+    // For the project's own tools (the trace writer): the control manager,
+    // whose sendUserActionLog signal reports every finished action with its
+    // begin and end times, delivered or not. Read through the meta-object
+    // system only, so the exported interface stays as it is. Null until init.
+    Q_PROPERTY(QObject *controlManager READ controlManagerObject)
 public:
     explicit TRVUserActionLog(ITRVUserLogSink *logSink);
     ~TRVUserActionLog() override;
@@ -51,6 +56,7 @@ public:
 
     // Null until init.
     TRVControlManager *controlManager() const { return m_controlManager; }
+    QObject *controlManagerObject() const;
 
 public slots:
     void onControlLogAction(const QDateTime &beginTime, const QDateTime &endTime,

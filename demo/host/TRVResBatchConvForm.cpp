@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,7 +55,13 @@ TRVResBatchConvForm::TRVResBatchConvForm(QWidget *parent)
     layout->addLayout(buttons);
 
     m_ok->setDefault(true);
-    connect(m_ok, &QPushButton::clicked, this, &TRVResBatchConvForm::confirmed);
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        // The conversion itself: the host prices every resource again before
+        // the dialog closes. A pause of that order stands in for it, so that
+        // the action's duration (and its box in a trace viewer) is a real one.
+        QThread::msleep(120);
+        emit confirmed();
+    });
     connect(m_cancel, &QPushButton::clicked, this, &TRVResBatchConvForm::cancelled);
 }
 

@@ -10,12 +10,16 @@
 //   USERLOG_OUTPUT    file that receives one JSON line per delivered record,
 //                     {"url":…,"record":{…}}; standard error when unset
 //   USERLOG_LIBRARY   the library to load (default: the build tree's)
+//   USERLOG_TRACE     file that receives every captured action on a timeline
+//                     (Trace Event Format, for a trace viewer); none when unset
 
+#include "ActionTimeline.h"
 #include "ITRVUserActionLogService.h"
 #include "ITRVUserLogSink.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibrary>
@@ -42,8 +46,12 @@ public:
         return m_file.open(QIODevice::WriteOnly | QIODevice::Append);
     }
 
+    void setTimeline(ActionTimeline *timeline) { m_timeline = timeline; }
+
     void writeLog(const QString &url, const QString &text) override
     {
+        if (m_timeline)
+            m_timeline->recordDelivered(url, text);
         const QJsonObject line{
             {QStringLiteral("url"), url},
             {QStringLiteral("record"), QJsonDocument::fromJson(text.toUtf8()).object()}};
@@ -53,12 +61,14 @@ public:
 
 private:
     QFile m_file;
+    ActionTimeline *m_timeline = nullptr;
 };
 
 struct PreloadState
 {
     QLibrary library;
     JsonLinesSink sink;
+    ActionTimeline timeline;
     ITRVUserActionLogService *service = nullptr;
 };
 
@@ -68,6 +78,9 @@ void stopUserLog()
 {
     if (!state)
         return;
+    // The trace first: it asks the library for the actions still open.
+    state->timeline.close();
+    state->sink.setTimeline(nullptr);
     // Deleting the service removes the library's hooks before Qt tears down.
     delete state->service;
     state->service = nullptr;
@@ -111,6 +124,15 @@ void startUserLog()
     if (settings.isEmpty())
         note(QStringLiteral("USERLOG_SETTINGS is not set: no record will be delivered"));
     state->service->init(settings);
+    const QString trace = qEnvironmentVariable("USERLOG_TRACE");
+    if (!trace.isEmpty()) {
+        if (state->timeline.open(trace, QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+            && state->timeline.attach(state->service)) {
+            state->sink.setTimeline(&state->timeline);
+        } else {
+            note(QStringLiteral("no trace: %1").arg(state->timeline.errorString()));
+        }
+    }
     QObject::connect(app, &QCoreApplication::aboutToQuit, &stopUserLog);
     note(QStringLiteral("%1 loaded into %2").arg(state->library.fileName(),
                                                 QCoreApplication::applicationFilePath()));

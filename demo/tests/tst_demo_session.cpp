@@ -2,6 +2,7 @@
 // record by record, so the demo keeps showing what the library does.
 
 #include <QCryptographicHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -23,6 +24,7 @@ struct Run
     QString output;
     QList<Delivered> records;
     QString localLog;
+    QByteArray trace;
 };
 
 Run runDemo(const QStringList &extraArguments)
@@ -31,11 +33,12 @@ Run runDemo(const QStringList &extraArguments)
     QTemporaryDir dir;
     const QString recordsPath = dir.filePath(QStringLiteral("records.jsonl"));
     const QString localLogPath = dir.filePath(QStringLiteral("local.log"));
+    const QString tracePath = dir.filePath(QStringLiteral("trace.json"));
     QProcess demo;
     demo.setProcessChannelMode(QProcess::MergedChannels);
     demo.start(QStringLiteral(USERLOG_DEMO_PATH),
                QStringList{QStringLiteral("--records"), recordsPath, QStringLiteral("--local-log"),
-                           localLogPath}
+                           localLogPath, QStringLiteral("--trace"), tracePath}
                    + extraArguments);
     if (!demo.waitForFinished(120000)) {
         demo.kill();
@@ -55,6 +58,9 @@ Run runDemo(const QStringList &extraArguments)
     QFile local(localLogPath);
     if (local.open(QIODevice::ReadOnly))
         run.localLog = QString::fromUtf8(local.readAll());
+    QFile trace(tracePath);
+    if (trace.open(QIODevice::ReadOnly))
+        run.trace = trace.readAll();
     return run;
 }
 
@@ -83,6 +89,9 @@ private slots:
     void commonAndProjectFields();
     void summaryAndLocalLog();
     void withoutSettingsEverythingIsDropped();
+    void traceHoldsEveryAction();
+    void traceNestsTheBatchConversion();
+    void traceFileThatCannotBeWritten();
 
 private:
     Run m_run;
@@ -243,6 +252,111 @@ void tst_DemoSession::withoutSettingsEverythingIsDropped()
     QCOMPARE(captured, m_run.records.size()
                            + summaryCount(m_run.output, QStringLiteral("records dropped as unconfigured")));
     QCOMPARE(summaryCount(run.output, QStringLiteral("records dropped as unconfigured")), captured);
+}
+
+namespace {
+
+QJsonObject findEvent(const QJsonArray &events, const QString &name)
+{
+    for (const QJsonValue &event : events) {
+        if (event[QLatin1String("ph")] == QLatin1String("X") && event[QLatin1String("name")] == name)
+            return event.toObject();
+    }
+    return QJsonObject();
+}
+
+// Whether inner lies within outer on the same track, to the millisecond of
+// the library's times (an action of no length is written 1 us long).
+bool within(const QJsonObject &inner, const QJsonObject &outer)
+{
+    const double begin = inner.value("ts").toDouble();
+    const double end = begin + inner.value("dur").toDouble();
+    return inner.value("tid") == outer.value("tid") && begin >= outer.value("ts").toDouble()
+        && end <= outer.value("ts").toDouble() + outer.value("dur").toDouble() + 1;
+}
+
+} // namespace
+
+void tst_DemoSession::traceHoldsEveryAction()
+{
+    // A finished trace is one complete JSON array.
+    QJsonParseError error;
+    const QJsonArray events = QJsonDocument::fromJson(m_run.trace, &error).array();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+
+    QMap<QString, int> trackIds;
+    for (const QJsonValue &event : events) {
+        if (event["ph"] == QLatin1String("M") && event["name"] == QLatin1String("thread_name"))
+            trackIds.insert(event["args"]["name"].toString(), event["tid"].toInt());
+    }
+    QVERIFY(trackIds.contains(QStringLiteral("user actions")));
+    QVERIFY(trackIds.contains(QStringLiteral("named actions")));
+
+    // Every captured action once, with the record the sink received when it
+    // was delivered; the rest dropped, without one.
+    int actions = 0;
+    QList<Delivered> unmatched = m_run.records;
+    for (const QJsonValue &value : events) {
+        const QJsonObject event = value.toObject();
+        if (event.value("ph") != QLatin1String("X") || event.value("name").toString().endsWith(" (dispatch)"))
+            continue;
+        ++actions;
+        const QJsonObject args = event.value("args").toObject();
+        const QString url = args.value("url").toString();
+        QCOMPARE(event.value("name").toString(), url.mid(qMax(url.lastIndexOf('-'), url.lastIndexOf('|')) + 1));
+        QCOMPARE(event.value("tid").toInt(), trackIds.value(url == QLatin1String("OpenProject")
+                                                                ? QStringLiteral("named actions")
+                                                                : QStringLiteral("user actions")));
+        QVERIFY(event.value("dur").toDouble() > 0);
+        if (args.value("delivery") == QLatin1String("delivered")) {
+            const auto found = std::find_if(unmatched.begin(), unmatched.end(),
+                                            [&](const Delivered &d) { return d.url == url; });
+            QVERIFY2(found != unmatched.end(), qPrintable(url));
+            QCOMPARE(args.value("record").toObject(), found->record);
+            unmatched.erase(found);
+        } else {
+            QCOMPARE(args.value("delivery").toString(), QStringLiteral("dropped as unconfigured"));
+            QVERIFY(!args.contains("record"));
+        }
+    }
+    QVERIFY(unmatched.isEmpty());
+    QCOMPARE(actions, summaryCount(m_run.output, QStringLiteral("actions captured")));
+
+    const QJsonObject combo = findEvent(events, QStringLiteral("计价方式"));
+    QCOMPARE(combo.value("args")["trigger"].toString(), QStringLiteral("KeyTrigger"));
+    const QJsonObject open = findEvent(events, QStringLiteral("OpenProject"));
+    QCOMPARE(open.value("args")["trigger"].toString(), QStringLiteral("startAction/finishAction"));
+}
+
+void tst_DemoSession::traceNestsTheBatchConversion()
+{
+    const QJsonArray events = QJsonDocument::fromJson(m_run.trace).array();
+    // The command's own record ends when its dialog is shown; the span of its
+    // dispatch holds the dialog's actions, and the OK click its acceptance.
+    const QJsonObject span = findEvent(events, QStringLiteral("批量换算 (dispatch)"));
+    const QJsonObject command = findEvent(events, QStringLiteral("批量换算"));
+    const QJsonObject check = findEvent(events, QStringLiteral("替换人材机"));
+    const QJsonObject ok = findEvent(events, QStringLiteral("确定"));
+    const QJsonObject accepted = findEvent(events, QStringLiteral("accepted"));
+    for (const QJsonObject &event : {span, command, check, ok, accepted})
+        QVERIFY(!event.isEmpty());
+    QVERIFY(within(command, span));
+    QVERIFY(within(check, span));
+    QVERIFY(within(ok, span));
+    QVERIFY(within(accepted, ok));
+    QVERIFY(!within(check, command));
+    // The dialog's OK does the conversion: 120 ms at least.
+    QVERIFY(ok.value("dur").toDouble() >= 120000);
+}
+
+void tst_DemoSession::traceFileThatCannotBeWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/trace.json"));
+    const Run run = runDemo({QStringLiteral("--trace"), path});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.output.contains(QStringLiteral("userlog-demo: no trace: cannot write ") + path),
+             qPrintable(run.output));
 }
 
 QTEST_GUILESS_MAIN(tst_DemoSession)
