@@ -3,6 +3,7 @@
 # in scripts/deps/). Targets of one area each live in mk/<area>.mk.
 
 BUILD_DIR ?= build
+QT ?= 5
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps configure build test demo bench clean
@@ -13,7 +14,7 @@ deps:
 	@./scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUSERLOG_QT_MAJOR=$(QT) $(QT_CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
