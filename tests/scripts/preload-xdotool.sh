@@ -5,6 +5,7 @@
 #   preload-xdotool.sh SOURCE_DIR BUILD_DIR [PROGRAM]
 # PROGRAM: the test host's find dialog (userlog-tryout-host) instead, for a Qt
 # without packaged examples; it tells where its controls are.
+# USERLOG_KEEP_RECORDS=FILE keeps a copy of the records once they pass.
 set -eu
 
 source_dir=$1
@@ -142,4 +143,5 @@ grep -qF 'Userlog: url:--QCheckBox-Match &case data:' "$work/program.log" \
     || fail "no per-delivery line in the program's output"
 grep -qF 'loaded into' "$work/program.log" || fail "the preload did not announce itself"
 
+[ -z "${USERLOG_KEEP_RECORDS:-}" ] || cp "$records" "$USERLOG_KEEP_RECORDS"
 echo "preload under Xvfb: all checks passed"
