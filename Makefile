@@ -3,6 +3,7 @@
 # in scripts/deps/). Targets of one area each live in mk/<area>.mk.
 
 BUILD_DIR ?= build
+QT ?= 5
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Configure and build steps print nothing unless they fail: their output
@@ -21,7 +22,7 @@ deps:
 
 configure: deps
 	@mkdir -p $(BUILD_DIR)
-	@$(call quietly,configure.log,cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	@$(call quietly,configure.log,cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUSERLOG_QT_MAJOR=$(QT) $(QT_CMAKE_ARGS))
 
 build: configure
 	@$(call quietly,build.log,cmake --build $(BUILD_DIR) -j $(JOBS))

@@ -3,6 +3,7 @@
 #include "TRVCaptureExclusion.h"
 #include "TRVControlManager.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDateTime>
 #include <QDialog>
@@ -12,6 +13,21 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWindow>
+
+namespace {
+
+// The widget a window belongs to, or null for a window of its own.
+QWidget *widgetOfWindow(QObject *window)
+{
+    const QList<QWidget *> topLevels = QApplication::topLevelWidgets();
+    for (QWidget *widget : topLevels) {
+        if (widget->windowHandle() == window)
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 TRVUserLogSystemControlHepler::TRVUserLogSystemControlHepler(TRVControlManager *manager)
     : TRVUserLogBaseControlHelper(manager)
@@ -55,8 +71,25 @@ void TRVUserLogSystemControlHepler::onApplicationEvent(QObject *obj, QEvent *eve
     const QEvent::Type type = event->type();
     switch (type) {
     case QEvent::Close:
-        if (obj && obj->isWindowType())
+        if (obj && obj->isWindowType() && widgetOfWindow(obj)) {
+            // A widget's window: the Close its widget gets next, inside this
+            // one, tells who closed it. It is spontaneous only when the
+            // window system asked; Qt 6 also closes the window when the
+            // widget closes itself (QWidget::close, QDialog::done).
+            m_closingWindow = obj;
+            break;
+        }
+        if (obj && obj->isWindowType()) {
             logWindowClose(obj);
+        } else if (m_closingWindow && obj && obj->isWidgetType()
+                   && static_cast<QWidget *>(obj)->windowHandle() == m_closingWindow) {
+            QObject *window = m_closingWindow.data();
+            m_closingWindow = nullptr;
+            if (event->spontaneous()) {
+                m_escTarget = nullptr;   // closed by the window system, not by Escape
+                logWindowClose(window);
+            }
+        }
         logEscClose(obj);
         break;
     case QEvent::Hide:

@@ -39,4 +39,6 @@ private:
     // The object that last received an Escape key press; guarded because it
     // may be destroyed before the next press or close resets it.
     QPointer<QObject> m_escTarget;
+    // A widget's window whose Close is being delivered, until its widget's.
+    QPointer<QObject> m_closingWindow;
 };

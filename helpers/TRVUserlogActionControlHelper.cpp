@@ -2,6 +2,7 @@
 
 #include "TRVUserLogActionDataManager.h"
 #include "TRVUserLogLogging.h"
+#include "TRVQtCompat.h"
 
 #include <QAction>
 #include <QEvent>
@@ -46,7 +47,7 @@ void TRVUserlogActionControlHelper::onApplicationEvent(QObject *obj, QEvent *eve
         // The shortcut reaches the action itself; the widget it belongs to
         // is the last one the action was added to.
         if (action) {
-            const QList<QWidget *> widgets = action->associatedWidgets();
+            const QList<QWidget *> widgets = TRVQtCompat::associatedWidgets(action);
             if (!widgets.isEmpty())
                 obj = widgets.last();
         }

@@ -62,7 +62,7 @@ void TRVBaseFunctionDataPlugin::generaliseLocation(TRVUserLogRecord &record, con
         return;
     const int first = record.location.indexOf(marker);
     // Only the first field matters: it becomes "%" unless it already has one.
-    if (record.location.leftRef(first).contains(QLatin1Char('%')))
+    if (QStringView(record.location).left(first).contains(QLatin1Char('%')))
         return;
     record.location = QStringLiteral("%") + record.location.mid(first);
 }

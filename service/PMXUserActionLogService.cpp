@@ -1,6 +1,7 @@
 #include "PMXUserActionLogService.h"
 
 #include "ITRVUserLogSink.h"
+#include "TRVQtCompat.h"
 #include "TRVUserLogLogging.h"
 
 #include <QFile>
@@ -27,7 +28,7 @@ void PMXUserActionLogService::loadSettings(const QString &path)
             return;
         QTextStream stream(&file);
         // Also strips a leading byte-order mark; invalid bytes become U+FFFD.
-        stream.setCodec("UTF-8");
+        TRVQtCompat::setUtf8(stream);
         text = stream.readAll();
     }
     // Anything that is not a JSON object counts as an empty one.

@@ -167,20 +167,23 @@ void tst_CaptureHook::claimIsReportedWithDeclaringClassAndLocalIndex_data()
 {
     QTest::addColumn<QString>("emission");
     QTest::addColumn<QString>("declaringClass");
-    QTest::addColumn<int>("localIndex");
+    QTest::addColumn<QByteArray>("signature");
 
-    QTest::newRow("button click") << "click" << "QAbstractButton" << 2;
-    QTest::newRow("dialog accept") << "accept" << "QDialog" << 1;
-    QTest::newRow("selection current") << "current" << "QItemSelectionModel" << 1;
-    QTest::newRow("action trigger") << "trigger" << "QAction" << 1;
-    QTest::newRow("inherited test signal") << "subclass" << "CaptureEmitter" << 0;
+    // The local index is the running Qt's: QAction::triggered(bool) is 1 in
+    // Qt 5 and 4 in Qt 6.
+    QTest::newRow("button click") << "click" << "QAbstractButton" << QByteArray("clicked(bool)");
+    QTest::newRow("dialog accept") << "accept" << "QDialog" << QByteArray("accepted()");
+    QTest::newRow("selection current") << "current" << "QItemSelectionModel"
+                                       << QByteArray("currentChanged(QModelIndex,QModelIndex)");
+    QTest::newRow("action trigger") << "trigger" << "QAction" << QByteArray("triggered(bool)");
+    QTest::newRow("inherited test signal") << "subclass" << "CaptureEmitter" << QByteArray("fired(int)");
 }
 
 void tst_CaptureHook::claimIsReportedWithDeclaringClassAndLocalIndex()
 {
     QFETCH(QString, emission);
     QFETCH(QString, declaringClass);
-    QFETCH(int, localIndex);
+    QFETCH(QByteArray, signature);
 
     m_helper->claimSignal(&QAbstractButton::staticMetaObject, "clicked(bool)");
     m_helper->claimSignal(&QDialog::staticMetaObject, "accepted()");
@@ -210,8 +213,10 @@ void tst_CaptureHook::claimIsReportedWithDeclaringClassAndLocalIndex()
         emit sub.fired(3);
 
     QCOMPARE(m_helper->claims.size(), 1);
-    QCOMPARE(QString::fromLatin1(m_helper->claims.first().first->className()), declaringClass);
-    QCOMPARE(m_helper->claims.first().second, localIndex);
+    const QMetaObject *declaring = m_helper->claims.first().first;
+    QCOMPARE(QString::fromLatin1(declaring->className()), declaringClass);
+    const int localIndex = m_helper->claims.first().second;
+    QCOMPARE(declaring->method(declaring->methodOffset() + localIndex).methodSignature(), signature);
 }
 
 void tst_CaptureHook::claimBySignatureNeedsTheDeclaringClass()

@@ -12,12 +12,12 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWindow>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 // The form a decorated test dialog shows; its OK button accepts the dialog.
 class TRVTestNoteForm : public QWidget
@@ -158,14 +158,16 @@ void tst_HelpersDialogs::dialogAcceptedAfterAKeyInside()
     QFETCH(int, key);
     QFETCH(int, records);
 
-    // The line edit ignores the release, which travels up to the dialog: the
-    // dialog itself is the last object that received it.
+    // The child ignores the release, which travels up to the dialog: the
+    // dialog itself is the last object that received it. (Not a line edit:
+    // Qt 6's takes the release of a key it handled.)
     const QString url = QStringLiteral("Test|Frame--QDialog-accepted");
     HelperTestSession session({url});
     Desk desk;
     QVERIFY(desk.ready());
     QDialog dialog(&desk.window);
-    auto *edit = new QLineEdit(&dialog);
+    auto *edit = new QWidget(&dialog);
+    edit->setFocusPolicy(Qt::StrongFocus);
     dialog.resize(200, 100);
     QVERIFY(showAndWait(&dialog));
 
@@ -383,9 +385,12 @@ void tst_HelpersDialogs::closingTopLevelWindow()
     other.resize(200, 100);
     QVERIFY(showAndWait(&other));
 
-    // As the window manager closes it: the close goes to the window first.
+    // As the window manager closes it: the platform's close request goes to
+    // the window first. (Qt 6 treats QWindow::close() from code like
+    // QWidget::close(), which is no user's close.)
     QVERIFY(other.windowHandle());
-    other.windowHandle()->close();
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        other.windowHandle());
 
     QVERIFY(!other.isVisible());
     QCOMPARE(session.urls(), QStringList{url});

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -310,7 +311,9 @@ void tst_HelpersPrivacy::markedFileDialog()
     auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     QVERIFY(field);
     QVERIFY(field->text().contains(kSecret));
-    QTest::keyClick(field, Qt::Key_End);
+    // End goes to the dialog itself: Qt 6's line edit takes the release of
+    // a key it handled, Qt 5's passes it up.
+    QTest::keyClick(&dialog, Qt::Key_End);
     QTest::keyClick(field, Qt::Key_Return);
     QTRY_VERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -488,8 +491,11 @@ void tst_HelpersPrivacy::markedWindowEnds()
         // The check box ignores it; the key travels up to the dialog.
         QTest::keyClick(form->option, Qt::Key_Escape);
     } else {
+        // As the window manager closes it (Qt 6 takes QWindow::close() from
+        // code for a close by the program).
         QVERIFY(dialog.windowHandle());
-        dialog.windowHandle()->close();
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            dialog.windowHandle());
     }
 
     QVERIFY(!dialog.isVisible());

@@ -211,7 +211,7 @@ void tst_HelpersViews::actionShortcut()
     Desk desk;
     PMXBaseMenu menu(&desk.window);
     QAction save(QStringLiteral("保存"));
-    save.setShortcut(QKeySequence(Qt::CTRL + Qt::Key_S));
+    save.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     menu.addAction(&save);
     desk.window.addAction(&save);
     int triggered = 0;
@@ -235,7 +235,7 @@ void tst_HelpersViews::actionWithoutWidgetOrByCodeIsNotRecorded()
     PMXBaseMenu menu(&desk.window);
     QAction *remove = menu.addAction(QStringLiteral("删除"));
     QAction print(QStringLiteral("打印"), &desk.window);
-    print.setShortcut(QKeySequence(Qt::CTRL + Qt::Key_P));
+    print.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     int triggered = 0;
     connect(remove, &QAction::triggered, this, [&triggered] { ++triggered; });
     connect(&print, &QAction::triggered, this, [&triggered] { ++triggered; });

@@ -277,8 +277,8 @@ void tst_PerfAllocations::eventsNoHelperActsOnAllocateNothing()
     QFETCH(int, type);
     QScopedPointer<QEvent> event;
     if (type == QEvent::MouseMove)
-        event.reset(new QMouseEvent(QEvent::MouseMove, QPointF(5, 5), Qt::NoButton, Qt::NoButton,
-                                    Qt::NoModifier));
+        event.reset(new QMouseEvent(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
+                                    Qt::NoButton, Qt::NoModifier));
     else if (type == QEvent::Timer)
         event.reset(new QTimerEvent(4711));
     else
@@ -292,9 +292,9 @@ void tst_PerfAllocations::eventsNoHelperActsOnAllocateNothing()
     const long withLibrary = allocationsDuring(deliver);
     const long withoutLibrary = allocationsWithoutLibrary(deliver);
 
-    // Qt alone allocates nothing here either, so the library's share is zero.
-    QCOMPARE(withoutLibrary, 0L);
-    QCOMPARE(withLibrary, 0L);
+    // The library's share is zero. Qt 5 alone allocates nothing here; Qt 6
+    // allocates once for each mouse event it delivers itself.
+    QCOMPARE(withLibrary - withoutLibrary, 0L);
 }
 
 long tst_PerfAllocations::allocationsWithoutLibrary(const std::function<void()> &run)

@@ -14,7 +14,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QtTest>
 
 class ServiceLibraryTest : public QObject
@@ -131,7 +130,7 @@ void ServiceLibraryTest::wholeRecordThroughTheInterface()
     // The local copy is the same record, indented.
     QFile log(logPath);
     QVERIFY(log.open(QIODevice::ReadOnly));
-    const QString logged = QTextCodec::codecForLocale()->toUnicode(log.readAll());
+    const QString logged = QString::fromLocal8Bit(log.readAll());
     QCOMPARE(logged, QString::fromUtf8(QJsonDocument(sink.calls.at(0).json()).toJson())
                          + QLatin1Char('\n'));
 

@@ -8,7 +8,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QtTest>
 
 namespace {
@@ -48,7 +47,7 @@ QString readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     // Written in the system's locale encoding.
-    return QTextCodec::codecForLocale()->toUnicode(file.readAll());
+    return QString::fromLocal8Bit(file.readAll());
 }
 
 } // namespace

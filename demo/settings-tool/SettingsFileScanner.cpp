@@ -138,7 +138,7 @@ bool SettingsFileScanner::skipLiteral(QJsonValue::Type *type)
             break;
         ++m_pos;
     }
-    const QStringRef literal = m_text.midRef(start, m_pos - start);
+    const QStringView literal = QStringView(m_text).mid(start, m_pos - start);
     if (literal == QLatin1String("true") || literal == QLatin1String("false"))
         *type = QJsonValue::Bool;
     else if (literal == QLatin1String("null"))

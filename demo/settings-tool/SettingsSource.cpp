@@ -1,7 +1,8 @@
 #include "SettingsSource.h"
 
+#include "SettingsQtCompat.h"
+
 #include <QFile>
-#include <QTextCodec>
 
 SettingsSource::SettingsSource(const QString &path)
 {
@@ -16,11 +17,11 @@ SettingsSource::SettingsSource(const QString &path)
     m_status = Readable;
     const QByteArray bytes = file.readAll();
 
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    m_text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars > 0) {
+    bool hadInvalid = false;
+    m_text = SettingsQtCompat::decodeUtf8(bytes, &hadInvalid);
+    if (hadInvalid) {
         const int replaced = m_text.indexOf(QChar(QChar::ReplacementCharacter));
-        m_invalidLine = replaced < 0 ? 1 : m_text.leftRef(replaced).count(QLatin1Char('\n')) + 1;
+        m_invalidLine = replaced < 0 ? 1 : QStringView(m_text).left(replaced).count(QLatin1Char('\n')) + 1;
     }
     m_document = QJsonDocument::fromJson(m_text.toUtf8(), &m_parseError);
 }

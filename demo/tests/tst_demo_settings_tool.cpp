@@ -108,6 +108,10 @@ void tst_DemoSettingsTool::tool_data()
     QTest::newRow("check byte-order mark is fine")
         << check << QByteArray("\xEF\xBB\xBF{\"a\": \"x=1\"}") << 0
         << QStringList{"0 warnings"} << QStringList{"error"};
+    QTest::newRow("check byte-order mark keeps the lines")
+        << check << QByteArray("\xEF\xBB\xBF{\n\"a\": \"bare\"\n}") << 0
+        << QStringList{"settings.json:2: warning: \"a\": part \"bare\" has no \"=\""}
+        << QStringList{"settings.json:0:"};
     QTest::newRow("check invalid UTF-8 in a key")
         << check << QByteArray("{\n\"a\": \"x=1\",\n\"b\xFF\": \"y=1\"\n}") << 0
         << QStringList{"settings.json:3: warning: bytes that are not UTF-8"} << QStringList{};

@@ -34,6 +34,14 @@ step() {
 unset MAKEFLAGS MFLAGS MAKELEVEL
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 
+# The Qt of the build under test; the host is built against the same one.
+qt_major=$(sed -n 's/^USERLOG_QT_MAJOR:[A-Z]*=//p' "$build_dir/CMakeCache.txt" 2>/dev/null)
+qt_major=${qt_major:-5}
+case $qt_major in
+5) qmake=qmake ;;
+*) qmake=qmake$qt_major ;;
+esac
+
 prefix=$work/prefix
 install_package() {
     step install cmake --install "$build_dir" --prefix "$prefix"
@@ -78,7 +86,8 @@ run_host() {
 # (which must bring the library with it) and checks that the library's tree
 # added nothing of its own to the host's tests and install.
 build_parent_host() {
-    step configure cmake -S "$source_dir/tests/parent-host" -B "$work/build" "$@"
+    step configure cmake -S "$source_dir/tests/parent-host" -B "$work/build" \
+        -DUSERLOG_QT_MAJOR="$qt_major" "$@"
     if grep -n 'CMake Warning' "$work/configure.log" >&2; then
         cat "$work/configure.log"
         fail "the host's configure shows warnings"
@@ -104,7 +113,7 @@ cmake)
 qmake)
     install_package
     mkdir "$work/build"
-    (cd "$work/build" && step qmake qmake "$source_dir/examples/minimal-host-qmake/minimal-host-qmake.pro")
+    (cd "$work/build" && step qmake "$qmake" "$source_dir/examples/minimal-host-qmake/minimal-host-qmake.pro")
     step build make -C "$work/build" -j "$jobs"
     run_host "$work/build/minimal-host" "$prefix/lib/libTRVUserActionLog.so"
     ;;
@@ -113,7 +122,7 @@ pkg-config)
     pkg-config --validate TRVUserActionLog || fail "pkg-config finds the package invalid"
     flags=$(pkg-config --cflags --libs TRVUserActionLog) || fail "pkg-config --cflags --libs"
     echo "pkg-config --cflags --libs TRVUserActionLog: $flags"
-    qtcore=$(pkg-config --cflags --libs Qt5Core)
+    qtcore=$(pkg-config --cflags --libs "Qt${qt_major}Core")
     case " $flags " in
         *" -I$prefix/include/TRVUserActionLog "*) ;;
         *) fail "no include directory in the prefix" ;;
@@ -121,7 +130,7 @@ pkg-config)
     for flag in $qtcore; do
         case " $flags " in
             *" $flag "*) ;;
-            *) fail "Qt5Core's $flag missing" ;;
+            *) fail "Qt${qt_major}Core's $flag missing" ;;
         esac
     done
     case " $flags " in

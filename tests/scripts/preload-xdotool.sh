@@ -2,14 +2,18 @@
 # Runs one of Qt's own example programs (the "extension" find dialog from
 # qtbase5-examples) with the library preloaded by scripts/userlog-run, under
 # Xvfb, drives it with real X input from xdotool, and checks the records.
-#   preload-xdotool.sh SOURCE_DIR BUILD_DIR
+#   preload-xdotool.sh SOURCE_DIR BUILD_DIR [PROGRAM]
+# PROGRAM: the test host's find dialog (userlog-tryout-host) instead, for a Qt
+# without packaged examples; it tells where its controls are.
+# USERLOG_KEEP_RECORDS=FILE keeps a copy of the records once they pass.
 set -eu
 
 source_dir=$1
 build_dir=$2
+tryout=${3:-}
 examples=$(qmake -query QT_INSTALL_EXAMPLES 2>/dev/null || true)
 [ -d "$examples" ] || examples=/usr/lib/x86_64-linux-gnu/qt5/examples
-program=$examples/widgets/dialogs/extension/extension
+program=${tryout:-$examples/widgets/dialogs/extension/extension}
 work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
@@ -57,7 +61,7 @@ cat >"$work/settings.json" <<'JSON'
 }
 JSON
 
-USERLOG_BUILD_DIR=$build_dir "$source_dir/scripts/userlog-run" \
+USERLOG_TRYOUT_TARGETS=$work/targets USERLOG_BUILD_DIR=$build_dir "$source_dir/scripts/userlog-run" \
     --settings "$work/settings.json" --output "$work/records.jsonl" --show-locations \
     -- "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
@@ -68,14 +72,31 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Extension$' | h
 xdotool windowfocus --sync "$window"
 sleep 0.5
 
+# Window coordinates of "Match case" and "More": fixed in the example's
+# layout, told by the test host's program.
+match_case="60 53"
+more="272 54"
+if [ -n "$tryout" ]; then
+    tries=0
+    while [ ! -s "$work/targets" ]; do
+        tries=$((tries + 1))
+        [ $tries -le 200 ] || fail "the program did not tell where its controls are"
+        sleep 0.1
+    done
+    match_case=$(awk '$1 == "match-case" { print $2, $3 }' "$work/targets")
+    more=$(awk '$1 == "more" { print $2, $3 }' "$work/targets")
+fi
+
 # Type into "Find what:", click "Match case" and "More" with the mouse (window
 # coordinates of the dialog's fixed-size layout), toggle "Search from start"
 # with its mnemonic, and close the dialog with Escape.
 xdotool type --delay 60 qt
 sleep 0.3
-xdotool mousemove --window "$window" 60 53 click 1
+# shellcheck disable=SC2086
+xdotool mousemove --window "$window" $match_case click 1
 sleep 0.3
-xdotool mousemove --window "$window" 272 54 click 1
+# shellcheck disable=SC2086
+xdotool mousemove --window "$window" $more click 1
 sleep 0.3
 xdotool key alt+s
 sleep 0.3
@@ -122,4 +143,5 @@ grep -qF 'Userlog: url:--QCheckBox-Match &case data:' "$work/program.log" \
     || fail "no per-delivery line in the program's output"
 grep -qF 'loaded into' "$work/program.log" || fail "the preload did not announce itself"
 
+[ -z "${USERLOG_KEEP_RECORDS:-}" ] || cp "$records" "$USERLOG_KEEP_RECORDS"
 echo "preload under Xvfb: all checks passed"

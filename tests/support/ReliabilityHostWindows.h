@@ -15,7 +15,12 @@ class ReliabilityWorkWindow : public QWidget, public ITRVUserActionCurWid
 {
     Q_OBJECT
 public:
-    explicit ReliabilityWorkWindow(QWidget *parent = nullptr) : QWidget(parent) {}
+    // A new window may take the address of one destroyed before it.
+    explicit ReliabilityWorkWindow(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        if (dying() == this)
+            dying() = nullptr;
+    }
     ~ReliabilityWorkWindow() override { dying() = this; }
 
     QString framePath() override
@@ -49,7 +54,12 @@ class ReliabilityFunctionWindow : public QWidget, public ITRVUserLogFunction
 {
     Q_OBJECT
 public:
-    explicit ReliabilityFunctionWindow(QWidget *parent = nullptr) : QWidget(parent) {}
+    // A new window may take the address of one destroyed before it.
+    explicit ReliabilityFunctionWindow(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        if (dying() == this)
+            dying() = nullptr;
+    }
     ~ReliabilityFunctionWindow() override { dying() = this; }
 
     QJsonObject functionData() override
