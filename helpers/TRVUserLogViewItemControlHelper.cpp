@@ -1,5 +1,6 @@
 #include "TRVUserLogViewItemControlHelper.h"
 
+#include "TRVComboBoxPopup.h"
 #include "TRVUserLogTreeViewDataManager.h"
 #include "TRVUserlogViewItemDataManager.h"
 
@@ -13,7 +14,7 @@ TRVUserLogViewItemControlHelper::TRVUserLogViewItemControlHelper(TRVControlManag
       m_selectionManager(new TRVUserlogViewItemDataManager(manager, this)),
       m_treeManager(new TRVUserLogTreeViewDataManager(manager, this))
 {
-    takeApplicationEvents({QEvent::MouseButtonPress, QEvent::KeyRelease});
+    takeApplicationEvents({QEvent::MouseButtonPress, QEvent::KeyPress, QEvent::KeyRelease});
     addDataManager(m_selectionManager);
     addDataManager(m_treeManager);
     claimSignal(&QItemSelectionModel::staticMetaObject, "currentChanged(QModelIndex,QModelIndex)");
@@ -27,17 +28,32 @@ TRVUserLogViewItemControlHelper::TRVUserLogViewItemControlHelper(TRVControlManag
 
 bool TRVUserLogViewItemControlHelper::isMatchWidget(QObject *obj)
 {
-    return qobject_cast<QAbstractItemView *>(obj) != nullptr;
+    // A combo box's popup list is the combo box's: its choice is recorded
+    // there, not as a selection in a view.
+    return qobject_cast<QAbstractItemView *>(obj) != nullptr && !TRVComboBoxPopup::comboBoxOf(obj);
 }
 
 void TRVUserLogViewItemControlHelper::onApplicationEvent(QObject *obj, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::KeyRelease)
+    if (type != QEvent::MouseButtonPress && type != QEvent::KeyRelease && type != QEvent::KeyPress)
         return;
-    // The input lands on the viewport; the view is the trigger.
-    QObject *view = obj ? obj->parent() : nullptr;
-    if (!view || !isWatched(view))
+    if (!obj)
+        return;
+    QObject *view = nullptr;
+    if (isWatched(obj) && type != QEvent::MouseButtonPress) {
+        // Keys go to the view itself, which moves, expands and collapses on
+        // the press.
+        view = obj;
+    } else if (type != QEvent::KeyPress) {
+        // The mouse lands on the viewport; the view is the trigger.
+        view = obj->parent();
+        if (!view || !isWatched(view))
+            return;
+    } else {
+        return;
+    }
+    if (type == QEvent::KeyRelease && !isReleaseOfOwnPress(obj))
         return;
     m_triggerKind = type == QEvent::MouseButtonPress ? QStringLiteral("MouseTrigger")
                                                      : QStringLiteral("KeyTrigger");

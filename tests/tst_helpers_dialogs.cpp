@@ -262,7 +262,10 @@ void tst_HelpersDialogs::fileDialogShownTwiceGivesOneRecord()
 
 void tst_HelpersDialogs::colorDialogAcceptedOnRed()
 {
-    const QString url = QStringLiteral("Test|Frame--QColorDialog-Accepted");
+    // Return clicks the default button, as a click with the mouse would: the
+    // acceptance nests in that click.
+    const QString url = QStringLiteral(
+        "Test|Frame--QPushButton-OK--QPushButton-accepted--QColorDialog-Accepted");
     HelperTestSession session({url});
     Desk desk;
     QVERIFY(desk.ready());
@@ -274,6 +277,9 @@ void tst_HelpersDialogs::colorDialogAcceptedOnRed()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!dialog.isVisible());
 
+    QCOMPARE(session.emittedUrls(),
+             (QStringList{url, QStringLiteral("Test|Frame--QPushButton-OK--QPushButton-accepted"),
+                          QStringLiteral("Test|Frame--QPushButton-OK")}));
     QCOMPARE(session.urls(), QStringList{url});
     QCOMPARE(session.record(url).value(QStringLiteral("fnControlState")).toString(),
              QStringLiteral("#ff0000"));

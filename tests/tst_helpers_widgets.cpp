@@ -140,25 +140,33 @@ void tst_HelpersWidgets::buttonKeysAndShortcut()
     QVERIFY(form.show());
     button->setFocus();
 
-    // Space clicks a focused button on release, but only End sets a key trigger.
+    // Space clicks a focused button on its release, Return on its press:
+    // both are key triggers, as a click with the mouse is a mouse trigger.
     QTest::keyClick(button, Qt::Key_Space);
     QCOMPARE(clicks, 1);
-    QCOMPARE(session.urls(), QStringList());
+    QCOMPARE(session.urls(), QStringList{url});
+    QCOMPARE(session.sink.calls.at(0).json().value(QStringLiteral("fnTrigger")).toString(), kKey);
+    button->setAutoDefault(true);
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(clicks, 2);
+    QCOMPARE(session.urls(), (QStringList{url, url}));
+    QCOMPARE(session.sink.calls.at(1).json().value(QStringLiteral("fnTrigger")).toString(), kKey);
 
     // The mnemonic is a shortcut: the button is clicked shortly after it.
     QTest::keyClick(&form.window, Qt::Key_S, Qt::AltModifier);
-    QTRY_COMPARE(clicks, 2);
-    QCOMPARE(session.urls(), QStringList{url});
-    QCOMPARE(session.record(url).value(QStringLiteral("fnTrigger")).toString(),
+    QTRY_COMPARE(clicks, 3);
+    QCOMPARE(session.urls(), (QStringList{url, url, url}));
+    QCOMPARE(session.sink.calls.at(2).json().value(QStringLiteral("fnTrigger")).toString(),
              QStringLiteral("ShortcutTrigger"));
 
     // End does not click a button, but its release is a key trigger: a click
     // that the host's code makes right after it is recorded as keyed.
     QTest::keyClick(button, Qt::Key_End);
-    QCOMPARE(clicks, 2);
+    QCOMPARE(clicks, 3);
     button->click();
-    QCOMPARE(session.urls(), (QStringList{url, url}));
-    QCOMPARE(session.sink.calls.at(1).json().value(QStringLiteral("fnTrigger")).toString(), kKey);
+    QCOMPARE(session.urls(), (QStringList{url, url, url, url}));
+    QCOMPARE(session.sink.calls.at(3).json().value(QStringLiteral("fnTrigger")).toString(), kKey);
+
 }
 
 void tst_HelpersWidgets::editNeedsKeyRelease_data()
