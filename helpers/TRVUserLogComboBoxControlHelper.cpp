@@ -11,7 +11,9 @@
 TRVUserLogComboBoxControlHelper::TRVUserLogComboBoxControlHelper(TRVControlManager *manager)
     : TRVUserLogBaseControlHelper(manager)
 {
-    takeApplicationEvents({QEvent::MouseButtonRelease, QEvent::KeyPress});
+    // The popup takes Return and Enter as a shortcut override, before any
+    // key press is delivered.
+    takeApplicationEvents({QEvent::MouseButtonRelease, QEvent::KeyPress, QEvent::ShortcutOverride});
     claimWatchedSignal(&QComboBox::staticMetaObject, "currentIndexChanged(int)");
 }
 
@@ -47,14 +49,13 @@ QString TRVUserLogComboBoxControlHelper::controlCaption(QObject *control, const 
 void TRVUserLogComboBoxControlHelper::onApplicationEvent(QObject *obj, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress
-        && !TRVActivationKeys::isReturnKey(static_cast<QKeyEvent *>(event)->key()))
+    const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride;
+    if (key && !TRVActivationKeys::isReturnKey(static_cast<QKeyEvent *>(event)->key()))
         return;
     QComboBox *combo = TRVComboBoxPopup::comboBoxOf(obj);
     if (!combo || !isWatched(combo))
         return;
-    m_triggerKind = type == QEvent::KeyPress ? QStringLiteral("KeyTrigger")
-                                             : QStringLiteral("MouseTrigger");
+    m_triggerKind = key ? QStringLiteral("KeyTrigger") : QStringLiteral("MouseTrigger");
     setTrigger(combo, m_triggerKind);
 }
 
