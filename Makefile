@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 all: build
 
 deps:
-	@./scripts/install-deps
+	@./scripts/install-deps base realinput
 
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -57,9 +57,10 @@ ASAN_RUN = ASAN_OPTIONS=fast_unwind_on_malloc=0:strict_string_checks=1:check_ini
 	USERLOG_LONGRUN_ACTIONS=2000
 # Not in the sanitizer run: the installed-package host (built by the system
 # compiler outside this tree) and the preloaded Qt example program cannot
-# load an instrumented library; the allocation-count test puts its own
-# malloc in place of the sanitizer's.
-SANITIZE_EXCLUDE = ^(demo_minimal_host|demo_preload_xdotool|tst_perf_allocations)$$
+# load an instrumented library (make monkey runs them with the sanitizer
+# runtime preloaded); the allocation-count test puts its own malloc in place
+# of the sanitizer's.
+SANITIZE_EXCLUDE = ^(demo_minimal_host|demo_preload_xdotool|tst_realinput|tst_perf_allocations)$$
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 # The demo session runs in a second pass without leak checking (so also

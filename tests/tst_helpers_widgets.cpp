@@ -249,7 +249,8 @@ void tst_HelpersWidgets::comboFirstInItsLayout()
     QCOMPARE(session.urls(), QStringList{url});
     const QJsonObject record = session.record(url);
     QCOMPARE(record.value(QStringLiteral("fnControlState")).toString(), QStringLiteral("1:b"));
-    QCOMPARE(record.value(QStringLiteral("fnTrigger")).toString(), kMouse);
+    // Chosen with Return in the popup: a key trigger on the combo box.
+    QCOMPARE(record.value(QStringLiteral("fnTrigger")).toString(), kKey);
     QCOMPARE(record.value(QStringLiteral("actionName")).toString(), QString());
 }
 
