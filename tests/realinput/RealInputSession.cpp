@@ -136,15 +136,26 @@ QJsonArray RealInputSession::probe() const
 
 QJsonObject RealInputSession::waitFor(const Match &match, int timeoutMs)
 {
+    // A window may still be placed by the window manager after it shows:
+    // an entry counts once two looks, a few probe ticks apart, agree on
+    // where it is.
     QJsonObject found;
+    QJsonObject previous;
     waitUntil([&] {
+        QJsonObject current;
         for (const QJsonValue &value : probe()) {
             const QJsonObject entry = value.toObject();
             if (entry.value(QStringLiteral("kind")) != QLatin1String("state") && match(entry)) {
-                found = entry;
-                return true;
+                current = entry;
+                break;
             }
         }
+        if (!current.isEmpty() && current == previous) {
+            found = current;
+            return true;
+        }
+        previous = current;
+        QTest::qWait(250);
         return false;
     }, timeoutMs);
     return found;

@@ -184,6 +184,9 @@ void tst_RealInput::hostWindowClose()
         }));
     }
     STEP(session.closeActiveWindow());
+    STEP(session.waitForState([](const QJsonObject &state) {
+        return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("QMessageBox");
+    }));
     STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QPushButton"), QStringLiteral("&No")));
     STEP(session.waitForExit());
     const QStringList captured = session.captured();
@@ -439,6 +442,9 @@ void tst_RealInput::applicationRefusedClose()
         }));
     }
     STEP(session.closeActiveWindow());
+    STEP(session.waitForState([](const QJsonObject &state) {
+        return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("QMessageBox");
+    }));
     STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QPushButton"), QStringLiteral("Discard")));
     STEP(session.waitForExit());
     const QStringList captured = session.captured();
