@@ -35,28 +35,33 @@ bool TRVUserLogViewItemControlHelper::isMatchWidget(QObject *obj)
 
 void TRVUserLogViewItemControlHelper::onApplicationEvent(QObject *obj, QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::KeyRelease && type != QEvent::KeyPress)
-        return;
     if (!obj)
         return;
+    // The mouse lands on the viewport; the view is the trigger. Keys go to
+    // the view itself, which moves, expands and collapses on the press.
+    QObject *parent = obj->parent();
+    const bool onViewport = parent && isWatched(parent);
     QObject *view = nullptr;
-    if (isWatched(obj) && type != QEvent::MouseButtonPress) {
-        // Keys go to the view itself, which moves, expands and collapses on
-        // the press.
-        view = obj;
-    } else if (type != QEvent::KeyPress) {
-        // The mouse lands on the viewport; the view is the trigger.
-        view = obj->parent();
-        if (!view || !isWatched(view))
-            return;
-    } else {
-        return;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        view = onViewport ? parent : nullptr;
+        break;
+    case QEvent::KeyPress:
+        view = isWatched(obj) ? obj : nullptr;
+        break;
+    case QEvent::KeyRelease:
+        if (onViewport)
+            view = parent;
+        else if (isWatched(obj) && isReleaseOfOwnPress(obj))
+            view = obj;
+        break;
+    default:
+        break;
     }
-    if (type == QEvent::KeyRelease && !isReleaseOfOwnPress(obj))
+    if (!view)
         return;
-    m_triggerKind = type == QEvent::MouseButtonPress ? QStringLiteral("MouseTrigger")
-                                                     : QStringLiteral("KeyTrigger");
+    m_triggerKind = event->type() == QEvent::MouseButtonPress ? QStringLiteral("MouseTrigger")
+                                                              : QStringLiteral("KeyTrigger");
     setTrigger(view, m_triggerKind);
 }
 
