@@ -6,6 +6,7 @@
 #include "TRVCustomTitleDialog.h"
 #include "TestWorkWindow.h"
 
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
@@ -86,6 +87,7 @@ class tst_HelpersDialogs : public QObject
     Q_OBJECT
 
 private slots:
+    void refusedCloseIsNoAction();
     void dialogAcceptedByItsButton();
     void dialogAcceptedByCodeAfterOutsideClick();
     void dialogAcceptedAfterAKeyInside_data();
@@ -398,6 +400,49 @@ void tst_HelpersDialogs::closingTopLevelWindow()
     const QJsonObject record = session.record(url);
     QCOMPARE(record.value(QStringLiteral("actionName")).toString(), QStringLiteral("WinClose"));
     QCOMPARE(record.value(QStringLiteral("duration")).toString(), QStringLiteral("0"));
+}
+
+namespace {
+
+// A window that refuses to close while it has unsaved work.
+class Refusing : public QWidget
+{
+public:
+    bool refuse = true;
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->setAccepted(!refuse); }
+};
+
+} // namespace
+
+void tst_HelpersDialogs::refusedCloseIsNoAction()
+{
+    const QString url = QStringLiteral("Test|Frame--QWidgetWindow-WinClose");
+    HelperTestSession session({url});
+    Desk desk;
+    QVERIFY(desk.ready());
+    Refusing other;
+    other.resize(200, 100);
+    QVERIFY(showAndWait(&other));
+
+    other.windowHandle()->close();
+    other.windowHandle()->close();
+    QVERIFY(other.isVisible());
+    QCOMPARE(session.emittedUrls(), QStringList());
+
+    // The user's next press in that window ends the refused close; a later
+    // hide by the program is no close of the user's.
+    QTest::mouseClick(&other, Qt::LeftButton);
+    other.hide();
+    QCOMPARE(session.emittedUrls(), QStringList());
+
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.refuse = false;
+    other.windowHandle()->close();
+    QVERIFY(!other.isVisible());
+    QCOMPARE(session.urls(), QStringList{url});
 }
 
 QTEST_MAIN(tst_HelpersDialogs)

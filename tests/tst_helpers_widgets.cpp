@@ -67,6 +67,8 @@ class tst_HelpersWidgets : public QObject
     Q_OBJECT
 
 private slots:
+    void triggerStaleAfterPressElsewhere_data();
+    void triggerStaleAfterPressElsewhere();
     void buttonClick_data();
     void buttonClick();
     void buttonKeysAndShortcut();
@@ -127,6 +129,44 @@ void tst_HelpersWidgets::buttonClick()
     QCOMPARE(record.value(QStringLiteral("fnTrigger")).toString(), kMouse);
     QCOMPARE(record.value(QStringLiteral("UserLogCostType")).toString(), url);
     QCOMPARE(record.value(QStringLiteral("fnControlState")), state);
+}
+
+void tst_HelpersWidgets::triggerStaleAfterPressElsewhere_data()
+{
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<int>("records");
+
+    QTest::newRow("nothing") << "" << 1;
+    QTest::newRow("the field itself") << "field" << 1;
+    QTest::newRow("another control") << "button" << 0;
+    QTest::newRow("a key on another control") << "key" << 0;
+}
+
+// A click into a read-only field, then the user's press elsewhere: the text
+// the program writes into the field after it is not the user's.
+void tst_HelpersWidgets::triggerStaleAfterPressElsewhere()
+{
+    QFETCH(QString, pressed);
+    QFETCH(int, records);
+
+    const QString url = QStringLiteral("Test|Frame--QLineEdit-结果");
+    HelperTestSession session({url});
+    Form form;
+    auto *field = form.addRow(QStringLiteral("结果"), new QLineEdit);
+    field->setReadOnly(true);
+    auto *button = form.addRow(QString(), new QPushButton(QStringLiteral("计算")));
+    QVERIFY(form.show());
+
+    QTest::mouseClick(field, Qt::LeftButton);
+    if (pressed == QLatin1String("field"))
+        QTest::mouseClick(field, Qt::LeftButton);
+    else if (pressed == QLatin1String("button"))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else if (pressed == QLatin1String("key"))
+        QTest::keyClick(button, Qt::Key_A);
+    field->setText(QStringLiteral("42"));
+
+    QCOMPARE(session.emittedUrls().count(url), records);
 }
 
 void tst_HelpersWidgets::buttonKeysAndShortcut()
