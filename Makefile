@@ -18,7 +18,7 @@ quietly = $(2) >$(BUILD_DIR)/$(1) 2>&1 || { cat $(BUILD_DIR)/$(1); exit 1; }
 all: build
 
 deps:
-	@./scripts/install-deps
+	@./scripts/install-deps base realinput
 
 configure: deps
 	@mkdir -p $(BUILD_DIR)
@@ -66,11 +66,12 @@ ASAN_RUN = ASAN_OPTIONS=fast_unwind_on_malloc=0:strict_string_checks=1:check_ini
 	USERLOG_LONGRUN_ACTIONS=2000
 # Not in the sanitizer run: the hosts built outside this tree by the system
 # compiler (against the installed package, or with an uninstrumented library
-# of their own build) and the preloaded Qt example program cannot load an
-# instrumented library or do not test it; the allocation-count test puts its own
+# of their own build) and the preloaded Qt example programs cannot load an
+# instrumented library or do not test it (make monkey runs the examples with
+# the sanitizer runtime preloaded); the allocation-count test puts its own
 # malloc in place of the sanitizer's; make demo's own output is checked once,
 # in the plain build.
-SANITIZE_EXCLUDE = ^(demo_minimal_host|demo_quiet_make|integration_.*|demo_preload_xdotool|tst_perf_allocations)$$
+SANITIZE_EXCLUDE = ^(demo_minimal_host|demo_quiet_make|integration_.*|demo_preload_xdotool|tst_realinput|tst_perf_allocations)$$
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 # The demo session runs in a second pass without leak checking (so also

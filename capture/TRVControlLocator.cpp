@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QWidget>
 
+#include <climits>
+
 namespace {
 
 const QString &titleBarClass()
@@ -150,10 +152,17 @@ QString TRVControlLocator::labelFor(QLayout *layout, QObject *widget)
 {
     if (!layout)
         return QString();
-    for (int i = 0; i < layout->count(); ++i) {
+    // A main window's layout has no item count (count() prints a warning
+    // and answers 0) but lists its items through itemAt up to a null one.
+    const bool countless = layout->inherits("QMainWindowLayout");
+    const int count = countless ? INT_MAX : layout->count();
+    for (int i = 0; i < count; ++i) {
         QLayoutItem *item = layout->itemAt(i);
-        if (!item)
+        if (!item) {
+            if (countless)
+                break;
             continue;
+        }
         if (widget && item->widget() == widget) {
             if (i == 0)
                 return QString();

@@ -7,6 +7,7 @@
 #include "TRVSignalDispatch.h"
 #include "TRVSignalHookManager.h"
 #include "TRVUserLogBaseControlHelper.h"
+#include "TRVUserLogDataManager.h"
 #include "TRVUserLogLogging.h"
 
 #include <QCoreApplication>
@@ -170,12 +171,27 @@ bool TRVControlManager::eventFilter(QObject *obj, QEvent *event)
         refreshApplicationEventTypes();
     if (!someHelperTakes(type))
         return false;
+    if (TRVUserInputTracker::isInputType(type))
+        onUserInput(obj, event);
     const QList<TRVUserLogBaseControlHelper *> helpers = m_helpers;
     for (TRVUserLogBaseControlHelper *helper : helpers) {
         if (helper->takesApplicationEvent(type))
             helper->onApplicationEvent(obj, event);
     }
     return false;
+}
+
+// Before the helpers see the input: a press on another control makes every
+// pending trigger stale, and the helpers may then set this press's own.
+void TRVControlManager::onUserInput(QObject *obj, QEvent *event)
+{
+    const QObject *target = m_userInput.notePress(obj, event);
+    if (!target)
+        return;
+    for (TRVUserLogBaseControlHelper *helper : qAsConst(m_helpers)) {
+        for (TRVUserLogDataManager *dataManager : helper->dataManagers())
+            dataManager->dropTriggerUnlessWithin(target);
+    }
 }
 
 void TRVControlManager::onShow(QObject *obj)

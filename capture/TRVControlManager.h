@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TRVControlLocator.h"
+#include "TRVUserInputTracker.h"
 #include "TRVUserLogRecord.h"
 
 #include <QDateTime>
@@ -67,6 +68,9 @@ public:
     // The run of latest records caused by the same input ends at time.
     static void closeBurst(QList<TRVUserLogRecord> &records, const QDateTime &time);
 
+    // The user's presses as seen so far (for the helpers' key releases).
+    const TRVUserInputTracker &userInput() const { return m_userInput; }
+
     ITRVUserActionCurWid *currentWorkWindow() const;
     ITRVUserLogFunction *functionObject() const;
     const QList<TRVContainerEntry> &containerList() const { return m_containerList; }
@@ -89,6 +93,7 @@ private:
     void setCurrentWorkWindow(QObject *obj, ITRVUserActionCurWid *window);
     void setFunctionObject(QObject *obj, ITRVUserLogFunction *function);
     void deliver(const TRVUserLogRecord &record);
+    void onUserInput(QObject *obj, QEvent *event);
 
     // The host windows are held with their QObject so that connections and
     // comparisons use the complete object; the guard backs up the slots.
@@ -106,6 +111,7 @@ private:
     bool m_filterInstalled = false;
     bool m_shutDown = false;
     int m_deliveryDepth = 0;
+    TRVUserInputTracker m_userInput;
 
     // The event types some helper's onApplicationEvent acts on (below 256,
     // and whether any higher one), rebuilt when the helpers change.

@@ -182,6 +182,12 @@ void TRVUserLogBaseControlHelper::endHostAction(QObject *control)
         m_manager->popStep(step);
 }
 
+bool TRVUserLogBaseControlHelper::isReleaseOfOwnPress(const QObject *obj) const
+{
+    // Without a manager nobody follows the presses: keep the plain rule.
+    return !m_manager || m_manager->userInput().releaseEndsPressOn(obj);
+}
+
 void TRVUserLogBaseControlHelper::claimSignal(const QMetaObject *metaObject, int localIndex)
 {
     if (!metaObject || localIndex < 0) {

@@ -114,6 +114,10 @@ protected:
     void appendWatched(QObject *obj);
     void removeWatched(QObject *obj);
 
+    // Whether a key release on obj is an input on obj: its key was pressed
+    // on obj too (not on the control Tab left, a popup or a shortcut).
+    bool isReleaseOfOwnPress(const QObject *obj) const;
+
     // Scratch: subclasses store the kind of the input they just saw here.
     QString m_triggerKind;
 

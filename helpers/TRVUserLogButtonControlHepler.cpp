@@ -1,7 +1,10 @@
 #include "TRVUserLogButtonControlHepler.h"
 
+#include "TRVActivationKeys.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -9,7 +12,7 @@
 TRVUserLogButtonControlHepler::TRVUserLogButtonControlHepler(TRVControlManager *manager)
     : TRVUserLogBaseControlHelper(manager)
 {
-    takeApplicationEvents({});
+    takeApplicationEvents({QEvent::KeyPress});
     claimWatchedSignal(&QAbstractButton::staticMetaObject, "clicked(bool)");
 }
 
@@ -41,6 +44,18 @@ QString TRVUserLogButtonControlHepler::controlCaption(QObject *control, const QV
     return text.isEmpty() ? button->objectName() : text;
 }
 
+// Return or Enter passed on to a dialog: QDialog clicks its default button.
+void TRVUserLogButtonControlHepler::onApplicationEvent(QObject *obj, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !qobject_cast<QDialog *>(obj))
+        return;
+    QObject *button = TRVActivationKeys::activatedButton(obj, event);
+    if (!button || !isWatched(button))
+        return;
+    m_triggerKind = QStringLiteral("KeyTrigger");
+    setTrigger(button, m_triggerKind);
+}
+
 bool TRVUserLogButtonControlHepler::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -50,12 +65,21 @@ bool TRVUserLogButtonControlHepler::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Shortcut:
         m_triggerKind = QStringLiteral("ShortcutTrigger");
         break;
-    case QEvent::KeyRelease:
-        // Space, Return and Enter set no trigger; only End does.
-        if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_End)
+    case QEvent::KeyPress:
+        // A focused push button clicks on the press of Return or Enter.
+        if (!TRVActivationKeys::isReturnKey(static_cast<QKeyEvent *>(event)->key()))
             return false;
         m_triggerKind = QStringLiteral("KeyTrigger");
         break;
+    case QEvent::KeyRelease: {
+        // A button clicks on the release of Space pressed on it; End is kept
+        // as a trigger key of its own.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_End && (key != Qt::Key_Space || !isReleaseOfOwnPress(watched)))
+            return false;
+        m_triggerKind = QStringLiteral("KeyTrigger");
+        break;
+    }
     default:
         return false;
     }

@@ -3,7 +3,8 @@
 #include "TRVUserLogBaseControlHelper.h"
 
 // Buttons, check boxes and radio buttons: a click after a mouse release, a
-// shortcut or an End key release on the button.
+// shortcut, Space or End released, or Return or Enter pressed on the button
+// (or on the dialog whose default button it is).
 class TRVUserLogButtonControlHepler : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
@@ -15,6 +16,7 @@ public:
     void logAction(const TRVUserLogRecord &record) override;
     // The button's text, or its object name when it has none.
     QString controlCaption(QObject *control, const QVariant &hint) override;
+    void onApplicationEvent(QObject *obj, QEvent *event) override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

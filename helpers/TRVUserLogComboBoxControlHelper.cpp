@@ -1,14 +1,19 @@
 #include "TRVUserLogComboBoxControlHelper.h"
 
+#include "TRVActivationKeys.h"
+#include "TRVComboBoxPopup.h"
 #include "TRVControlLocator.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 
 TRVUserLogComboBoxControlHelper::TRVUserLogComboBoxControlHelper(TRVControlManager *manager)
     : TRVUserLogBaseControlHelper(manager)
 {
-    takeApplicationEvents({});
+    // The popup takes Return and Enter as a shortcut override, before any
+    // key press is delivered.
+    takeApplicationEvents({QEvent::MouseButtonRelease, QEvent::KeyPress, QEvent::ShortcutOverride});
     claimWatchedSignal(&QComboBox::staticMetaObject, "currentIndexChanged(int)");
 }
 
@@ -37,6 +42,21 @@ QString TRVUserLogComboBoxControlHelper::controlCaption(QObject *control, const 
     if (QWidget *parent = combo->parentWidget())
         return TRVControlLocator::labelFor(parent->layout(), combo);
     return combo->currentText();
+}
+
+// The popup chooses on a mouse release over an item, or on Return or Enter;
+// the choice is the combo box's, so the trigger is the combo box.
+void TRVUserLogComboBoxControlHelper::onApplicationEvent(QObject *obj, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride;
+    if (key && !TRVActivationKeys::isReturnKey(static_cast<QKeyEvent *>(event)->key()))
+        return;
+    QComboBox *combo = TRVComboBoxPopup::comboBoxOf(obj);
+    if (!combo || !isWatched(combo))
+        return;
+    m_triggerKind = key ? QStringLiteral("KeyTrigger") : QStringLiteral("MouseTrigger");
+    setTrigger(combo, m_triggerKind);
 }
 
 bool TRVUserLogComboBoxControlHelper::eventFilter(QObject *watched, QEvent *event)

@@ -3,7 +3,7 @@
 #include "TRVUserLogBaseControlHelper.h"
 
 // Combo boxes: a change of the current index after a mouse or key release on
-// the combo box.
+// the combo box, or a choice in its popup by mouse or with Return or Enter.
 class TRVUserLogComboBoxControlHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
@@ -17,5 +17,6 @@ public:
     // no parent widget.
     QString controlCaption(QObject *control, const QVariant &hint) override;
 
+    void onApplicationEvent(QObject *obj, QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

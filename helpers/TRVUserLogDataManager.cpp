@@ -4,6 +4,7 @@
 #include "TRVControlManager.h"
 #include "TRVUserLogBaseControlHelper.h"
 #include "TRVUserLogLogging.h"
+#include "TRVUserInputTracker.h"
 
 #include <QJsonValue>
 
@@ -106,6 +107,15 @@ void TRVUserLogDataManager::closeOpenAction()
     TRVUserLogLogging::trace(QStringLiteral("doOverCurUserLog"), record.stepLocation);
     record.endFixed = true;
     record.endTime = QDateTime::currentDateTime();
+}
+
+void TRVUserLogDataManager::dropTriggerUnlessWithin(const QObject *target)
+{
+    if (!m_trigger || TRVUserInputTracker::isWithin(target, m_trigger.data()))
+        return;
+    // As when consumed: the destroyed() connection stays.
+    m_trigger = nullptr;
+    m_triggerKind.clear();
 }
 
 void TRVUserLogDataManager::doClearTriggerControl(QObject *obj)

@@ -38,6 +38,9 @@ public:
     void endAction(QObject *sender, bool recorded);
     // A modal window was shown: the last open record's timing ends now.
     void closeOpenAction();
+    // The user pressed target: a pending trigger elsewhere is stale, since
+    // what its control does after this input is not the user's doing.
+    void dropTriggerUnlessWithin(const QObject *target);
 
     QObject *trigger() const { return m_trigger.data(); }
     QString triggerKind() const { return m_triggerKind; }

@@ -1,8 +1,10 @@
 #include "TRVUserLogDialogControlHelper.h"
 
+#include "TRVActivationKeys.h"
 #include "TRVUserLogDialogDataManager.h"
 #include "TRVUserLogLogging.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
@@ -11,7 +13,8 @@ TRVUserLogDialogControlHelper::TRVUserLogDialogControlHelper(TRVControlManager *
     : TRVUserLogBaseControlHelper(manager),
       m_dialogManager(new TRVUserLogDialogDataManager(manager, this))
 {
-    takeApplicationEvents({QEvent::MouseButtonRelease, QEvent::KeyRelease});
+    takeApplicationEvents({QEvent::MouseButtonRelease, QEvent::KeyRelease, QEvent::KeyPress,
+                           QEvent::Shortcut});
     claimSignal(&QDialog::staticMetaObject, "accepted()");
     addDataManager(m_dialogManager);
 }
@@ -21,21 +24,38 @@ bool TRVUserLogDialogControlHelper::isMatchWidget(QObject *obj)
     return qobject_cast<QDialog *>(obj) != nullptr;
 }
 
+// The trigger is the control whose activation may accept a dialog: the
+// button released, the button activated by its key or shortcut.
 void TRVUserLogDialogControlHelper::onApplicationEvent(QObject *obj, QEvent *event)
 {
+    QObject *control = obj;
     switch (event->type()) {
     case QEvent::MouseButtonRelease:
         m_triggerKind = QStringLiteral("MouseTrigger");
         break;
+    case QEvent::Shortcut:
+        if (!qobject_cast<QAbstractButton *>(obj))
+            return;
+        m_triggerKind = QStringLiteral("ShortcutTrigger");
+        break;
     case QEvent::KeyRelease:
-        if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_End)
+        if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_End) {
+            control = TRVActivationKeys::activatedButton(obj, event);
+            if (!control || !isReleaseOfOwnPress(obj))
+                return;
+        }
+        m_triggerKind = QStringLiteral("KeyTrigger");
+        break;
+    case QEvent::KeyPress:
+        control = TRVActivationKeys::activatedButton(obj, event);
+        if (!control)
             return;
         m_triggerKind = QStringLiteral("KeyTrigger");
         break;
     default:
         return;
     }
-    setTrigger(obj, m_triggerKind);
+    setTrigger(control, m_triggerKind);
 }
 
 bool TRVUserLogDialogControlHelper::matchesSignal(QObject *sender, const QMetaObject *metaObject,

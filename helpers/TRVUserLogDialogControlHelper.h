@@ -5,7 +5,8 @@
 class TRVUserLogDialogDataManager;
 
 // The acceptance of any dialog, watched or not, caused by the last mouse
-// release (or End key release) in the application.
+// release (or End key release) in the application, or by a button activated
+// with its key (Space, Return, Enter) or its shortcut.
 class TRVUserLogDialogControlHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT

@@ -1,11 +1,13 @@
 #include "TRVUserLogEidtWidgetControlHelper.h"
 
+#include "TRVActivationKeys.h"
 #include "TRVControlLocator.h"
 #include "TRVUserLogSpinBoxDataManager.h"
 
 #include <QAbstractSpinBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -67,9 +69,17 @@ QString TRVUserLogEidtWidgetControlHelper::controlCaption(QObject *control, cons
 bool TRVUserLogEidtWidgetControlHelper::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::KeyRelease:
+    case QEvent::KeyRelease: {
+        // A spin box records the end of an edit, not a change: a key pressed
+        // elsewhere (the Tab that moved the focus here) edited nothing, and
+        // Return or Enter finished the edit on their press.
+        if (qobject_cast<QAbstractSpinBox *>(watched)
+            && (!isReleaseOfOwnPress(watched)
+                || TRVActivationKeys::isReturnKey(static_cast<QKeyEvent *>(event)->key())))
+            return false;
         m_triggerKind = QStringLiteral("KeyTrigger");
         break;
+    }
     case QEvent::MouseButtonPress:
         m_triggerKind = QStringLiteral("MouseTrigger");
         break;

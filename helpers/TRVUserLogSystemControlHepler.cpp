@@ -76,26 +76,44 @@ void TRVUserLogSystemControlHepler::onApplicationEvent(QObject *obj, QEvent *eve
             // one, tells who closed it. It is spontaneous only when the
             // window system asked; Qt 6 also closes the window when the
             // widget closes itself (QWidget::close, QDialog::done).
-            m_closingWindow = obj;
+            m_askedWindow = obj;
             break;
         }
+        // The close may still be refused (a "save changes?" answered with
+        // Cancel): it is recorded when the window hides.
         if (obj && obj->isWindowType()) {
-            logWindowClose(obj);
-        } else if (m_closingWindow && obj && obj->isWidgetType()
-                   && static_cast<QWidget *>(obj)->windowHandle() == m_closingWindow) {
-            QObject *window = m_closingWindow.data();
-            m_closingWindow = nullptr;
+            m_closingWindow = obj;
+        } else if (m_askedWindow && obj && obj->isWidgetType()
+                   && static_cast<QWidget *>(obj)->windowHandle() == m_askedWindow) {
+            QObject *window = m_askedWindow.data();
+            m_askedWindow = nullptr;
             if (event->spontaneous()) {
                 m_escTarget = nullptr;   // closed by the window system, not by Escape
-                logWindowClose(window);
+                m_closingWindow = window;
             }
         }
         logEscClose(obj);
         break;
     case QEvent::Hide:
+        if (m_closingWindow && closes(obj, m_closingWindow.data())) {
+            QObject *window = m_closingWindow.data();
+            m_closingWindow = nullptr;
+            logWindowClose(window);
+        }
         if (qobject_cast<QDialog *>(obj))
             logEscClose(obj);
         break;
+    default:
+        break;
+    }
+
+    // The user back at the window that was to close: that close was refused.
+    if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && m_closingWindow
+        && obj && obj->isWidgetType()
+        && static_cast<QWidget *>(obj)->window()->windowHandle() == m_closingWindow.data())
+        m_closingWindow = nullptr;
+
+    switch (type) {
     case QEvent::KeyPress:
         // A key press travels from the focus widget up through its parents;
         // the target ends as the one that handled Escape, normally the dialog.
@@ -114,6 +132,17 @@ void TRVUserLogSystemControlHepler::onApplicationEvent(QObject *obj, QEvent *eve
     default:
         break;
     }
+}
+
+// A hide of the window itself, or of the top-level widget it shows.
+bool TRVUserLogSystemControlHepler::closes(QObject *hidden, QObject *window)
+{
+    if (hidden == window)
+        return true;
+    if (!hidden || !hidden->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(hidden);
+    return widget->isWindow() && widget->windowHandle() == window;
 }
 
 QString TRVUserLogSystemControlHepler::controlCaption(QObject *control, const QVariant &hint)

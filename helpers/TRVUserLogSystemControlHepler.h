@@ -5,7 +5,8 @@
 #include <QPointer>
 
 // How windows end: the standard file and colour dialogs accepted or
-// rejected, top-level windows closed, and dialogs closed with Escape.
+// rejected, top-level windows closed (when they really close), and dialogs
+// closed with Escape.
 class TRVUserLogSystemControlHepler : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
@@ -35,10 +36,13 @@ private:
     void logWindowClose(QObject *window);
     void logEscClose(QObject *obj);
     static QObject *closerOf(QObject *obj);
+    static bool closes(QObject *hidden, QObject *window);
 
     // The object that last received an Escape key press; guarded because it
     // may be destroyed before the next press or close resets it.
     QPointer<QObject> m_escTarget;
     // A widget's window whose Close is being delivered, until its widget's.
+    QPointer<QObject> m_askedWindow;
+    // The window whose close was the user's and that has not hidden yet.
     QPointer<QObject> m_closingWindow;
 };

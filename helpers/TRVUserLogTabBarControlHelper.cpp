@@ -1,12 +1,14 @@
 #include "TRVUserLogTabBarControlHelper.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTabBar>
+#include <QTabWidget>
 
 TRVUserLogTabBarControlHelper::TRVUserLogTabBarControlHelper(TRVControlManager *manager)
     : TRVUserLogBaseControlHelper(manager)
 {
-    takeApplicationEvents({});
+    takeApplicationEvents({QEvent::KeyPress});
     claimWatchedSignal(&QTabBar::staticMetaObject, "currentChanged(int)");
 }
 
@@ -22,12 +24,34 @@ QString TRVUserLogTabBarControlHelper::controlCaption(QObject *control, const QV
     return tabBar ? tabBar->tabText(tabBar->currentIndex()) : QString();
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab passed on to a tab widget switch its tab bar.
+void TRVUserLogTabBarControlHelper::onApplicationEvent(QObject *obj, QEvent *event)
+{
+    auto *tabWidget = qobject_cast<QTabWidget *>(obj);
+    if (!tabWidget || event->type() != QEvent::KeyPress)
+        return;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+        || !(key->modifiers() & Qt::ControlModifier))
+        return;
+    // The tab widget's own bar is a direct child (tabBar() is protected).
+    QTabBar *tabBar = tabWidget->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!tabBar || !isWatched(tabBar))
+        return;
+    m_triggerKind = QStringLiteral("KeyTrigger");
+    setTrigger(tabBar, m_triggerKind);
+}
+
 bool TRVUserLogTabBarControlHelper::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         // A tab bar switches on the press, so the press is the trigger.
         m_triggerKind = QStringLiteral("MouseTrigger");
+        break;
+    case QEvent::Shortcut:
+        // A tab's mnemonic reaches the tab bar as a shortcut.
+        m_triggerKind = QStringLiteral("ShortcutTrigger");
         break;
     case QEvent::KeyRelease:
         m_triggerKind = QStringLiteral("KeyTrigger");

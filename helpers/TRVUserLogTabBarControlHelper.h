@@ -2,8 +2,8 @@
 
 #include "TRVUserLogBaseControlHelper.h"
 
-// Tab bars: a switch of the current tab after a mouse press or key release
-// on the tab bar.
+// Tab bars: a switch of the current tab after a mouse press, key release or
+// tab mnemonic on the tab bar, or Ctrl+Tab in its tab widget.
 class TRVUserLogTabBarControlHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
@@ -14,5 +14,6 @@ public:
     // The text of the tab that became current.
     QString controlCaption(QObject *control, const QVariant &hint) override;
 
+    void onApplicationEvent(QObject *obj, QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -1,5 +1,6 @@
 #include "TRVUserLogViewItemControlHelper.h"
 
+#include "TRVComboBoxPopup.h"
 #include "TRVUserLogTreeViewDataManager.h"
 #include "TRVUserlogViewItemDataManager.h"
 
@@ -13,7 +14,7 @@ TRVUserLogViewItemControlHelper::TRVUserLogViewItemControlHelper(TRVControlManag
       m_selectionManager(new TRVUserlogViewItemDataManager(manager, this)),
       m_treeManager(new TRVUserLogTreeViewDataManager(manager, this))
 {
-    takeApplicationEvents({QEvent::MouseButtonPress, QEvent::KeyRelease});
+    takeApplicationEvents({QEvent::MouseButtonPress, QEvent::KeyPress, QEvent::KeyRelease});
     addDataManager(m_selectionManager);
     addDataManager(m_treeManager);
     claimSignal(&QItemSelectionModel::staticMetaObject, "currentChanged(QModelIndex,QModelIndex)");
@@ -27,20 +28,40 @@ TRVUserLogViewItemControlHelper::TRVUserLogViewItemControlHelper(TRVControlManag
 
 bool TRVUserLogViewItemControlHelper::isMatchWidget(QObject *obj)
 {
-    return qobject_cast<QAbstractItemView *>(obj) != nullptr;
+    // A combo box's popup list is the combo box's: its choice is recorded
+    // there, not as a selection in a view.
+    return qobject_cast<QAbstractItemView *>(obj) != nullptr && !TRVComboBoxPopup::comboBoxOf(obj);
 }
 
 void TRVUserLogViewItemControlHelper::onApplicationEvent(QObject *obj, QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::KeyRelease)
+    if (!obj)
         return;
-    // The input lands on the viewport; the view is the trigger.
-    QObject *view = obj ? obj->parent() : nullptr;
-    if (!view || !isWatched(view))
+    // The mouse lands on the viewport; the view is the trigger. Keys go to
+    // the view itself, which moves, expands and collapses on the press.
+    QObject *parent = obj->parent();
+    const bool onViewport = parent && isWatched(parent);
+    QObject *view = nullptr;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        view = onViewport ? parent : nullptr;
+        break;
+    case QEvent::KeyPress:
+        view = isWatched(obj) ? obj : nullptr;
+        break;
+    case QEvent::KeyRelease:
+        if (onViewport)
+            view = parent;
+        else if (isWatched(obj) && isReleaseOfOwnPress(obj))
+            view = obj;
+        break;
+    default:
+        break;
+    }
+    if (!view)
         return;
-    m_triggerKind = type == QEvent::MouseButtonPress ? QStringLiteral("MouseTrigger")
-                                                     : QStringLiteral("KeyTrigger");
+    m_triggerKind = event->type() == QEvent::MouseButtonPress ? QStringLiteral("MouseTrigger")
+                                                              : QStringLiteral("KeyTrigger");
     setTrigger(view, m_triggerKind);
 }
 

@@ -7,7 +7,8 @@ class TRVUserlogViewItemDataManager;
 
 // Item views: the current item changed, a tree node expanded or collapsed,
 // an item double-clicked, after a mouse press or key release on the view's
-// viewport.
+// viewport or a key press or release on the view itself. A combo box's popup
+// list is not watched.
 class TRVUserLogViewItemControlHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT

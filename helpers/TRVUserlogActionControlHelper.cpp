@@ -1,11 +1,13 @@
 #include "TRVUserlogActionControlHelper.h"
 
+#include "TRVActivationKeys.h"
 #include "TRVUserLogActionDataManager.h"
 #include "TRVUserLogLogging.h"
 #include "TRVQtCompat.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -14,7 +16,7 @@ TRVUserlogActionControlHelper::TRVUserlogActionControlHelper(TRVControlManager *
     : TRVUserLogBaseControlHelper(manager),
       m_actionManager(new TRVUserLogActionDataManager(manager, this))
 {
-    takeApplicationEvents({QEvent::MouseButtonRelease, QEvent::Shortcut});
+    takeApplicationEvents({QEvent::MouseButtonRelease, QEvent::Shortcut, QEvent::KeyPress});
     addDataManager(m_actionManager);
     claimSignal(&QAction::staticMetaObject, "triggered(bool)");
 }
@@ -40,6 +42,16 @@ void TRVUserlogActionControlHelper::onApplicationEvent(QObject *obj, QEvent *eve
         else
             m_currentAction = nullptr;
         break;
+    case QEvent::KeyPress: {
+        // Return and Enter trigger a menu's active item.
+        auto *menu = qobject_cast<QMenu *>(obj);
+        if (!menu || !TRVActivationKeys::isReturnKey(static_cast<QKeyEvent *>(event)->key())
+            || !menu->activeAction())
+            return;
+        m_triggerKind = QStringLiteral("KeyTrigger");
+        m_currentAction = menu->activeAction();
+        break;
+    }
     case QEvent::Shortcut: {
         m_triggerKind = QStringLiteral("ShortcutTrigger");
         auto *action = qobject_cast<QAction *>(obj);

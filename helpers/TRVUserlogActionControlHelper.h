@@ -8,7 +8,8 @@
 class TRVUserLogActionDataManager;
 
 // Menu, tool bar and ribbon commands: a QAction triggered after a mouse
-// release on the widget that shows it, or by its shortcut.
+// release on the widget that shows it, by its shortcut, or by Return or
+// Enter on a menu's active item.
 class TRVUserlogActionControlHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     QAction *currentAction() const { return m_currentAction.data(); }
 
 private:
-    // The action that the last mouse release or shortcut concerned. Not
+    // The action that the last mouse release, shortcut or key concerned. Not
     // cleared after use; guarded because actions die with their menus.
     QPointer<QAction> m_currentAction;
     TRVUserLogActionDataManager *m_actionManager;

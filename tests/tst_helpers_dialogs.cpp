@@ -6,6 +6,7 @@
 #include "TRVCustomTitleDialog.h"
 #include "TestWorkWindow.h"
 
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
@@ -79,6 +80,15 @@ bool showAndWait(QWidget *widget)
     return QTest::qWaitForWindowExposed(widget);
 }
 
+// The platform's close request, as the window manager sends it: it goes to
+// the window first. (Qt 6 treats QWindow::close() from code like
+// QWidget::close(), which is no user's close.)
+void closeAsTheWindowManager(QWidget *widget)
+{
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        widget->windowHandle());
+}
+
 } // namespace
 
 class tst_HelpersDialogs : public QObject
@@ -86,6 +96,7 @@ class tst_HelpersDialogs : public QObject
     Q_OBJECT
 
 private slots:
+    void refusedCloseIsNoAction();
     void dialogAcceptedByItsButton();
     void dialogAcceptedByCodeAfterOutsideClick();
     void dialogAcceptedAfterAKeyInside_data();
@@ -264,7 +275,10 @@ void tst_HelpersDialogs::fileDialogShownTwiceGivesOneRecord()
 
 void tst_HelpersDialogs::colorDialogAcceptedOnRed()
 {
-    const QString url = QStringLiteral("Test|Frame--QColorDialog-Accepted");
+    // Return clicks the default button, as a click with the mouse would: the
+    // acceptance nests in that click.
+    const QString url = QStringLiteral(
+        "Test|Frame--QPushButton-OK--QPushButton-accepted--QColorDialog-Accepted");
     HelperTestSession session({url});
     Desk desk;
     QVERIFY(desk.ready());
@@ -276,6 +290,9 @@ void tst_HelpersDialogs::colorDialogAcceptedOnRed()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!dialog.isVisible());
 
+    QCOMPARE(session.emittedUrls(),
+             (QStringList{url, QStringLiteral("Test|Frame--QPushButton-OK--QPushButton-accepted"),
+                          QStringLiteral("Test|Frame--QPushButton-OK")}));
     QCOMPARE(session.urls(), QStringList{url});
     QCOMPARE(session.record(url).value(QStringLiteral("fnControlState")).toString(),
              QStringLiteral("#ff0000"));
@@ -385,18 +402,58 @@ void tst_HelpersDialogs::closingTopLevelWindow()
     other.resize(200, 100);
     QVERIFY(showAndWait(&other));
 
-    // As the window manager closes it: the platform's close request goes to
-    // the window first. (Qt 6 treats QWindow::close() from code like
-    // QWidget::close(), which is no user's close.)
     QVERIFY(other.windowHandle());
-    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
-        other.windowHandle());
+    closeAsTheWindowManager(&other);
 
     QVERIFY(!other.isVisible());
     QCOMPARE(session.urls(), QStringList{url});
     const QJsonObject record = session.record(url);
     QCOMPARE(record.value(QStringLiteral("actionName")).toString(), QStringLiteral("WinClose"));
     QCOMPARE(record.value(QStringLiteral("duration")).toString(), QStringLiteral("0"));
+}
+
+namespace {
+
+// A window that refuses to close while it has unsaved work.
+class Refusing : public QWidget
+{
+public:
+    bool refuse = true;
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->setAccepted(!refuse); }
+};
+
+} // namespace
+
+void tst_HelpersDialogs::refusedCloseIsNoAction()
+{
+    const QString url = QStringLiteral("Test|Frame--QWidgetWindow-WinClose");
+    HelperTestSession session({url});
+    Desk desk;
+    QVERIFY(desk.ready());
+    Refusing other;
+    other.resize(200, 100);
+    QVERIFY(showAndWait(&other));
+
+    // As the window manager closes it (see closingTopLevelWindow).
+    closeAsTheWindowManager(&other);
+    closeAsTheWindowManager(&other);
+    QVERIFY(other.isVisible());
+    QCOMPARE(session.emittedUrls(), QStringList());
+
+    // The user's next press in that window ends the refused close; a later
+    // hide by the program is no close of the user's.
+    QTest::mouseClick(&other, Qt::LeftButton);
+    other.hide();
+    QCOMPARE(session.emittedUrls(), QStringList());
+
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.refuse = false;
+    closeAsTheWindowManager(&other);
+    QVERIFY(!other.isVisible());
+    QCOMPARE(session.urls(), QStringList{url});
 }
 
 QTEST_MAIN(tst_HelpersDialogs)

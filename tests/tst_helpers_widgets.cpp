@@ -67,6 +67,8 @@ class tst_HelpersWidgets : public QObject
     Q_OBJECT
 
 private slots:
+    void triggerStaleAfterPressElsewhere_data();
+    void triggerStaleAfterPressElsewhere();
     void buttonClick_data();
     void buttonClick();
     void buttonKeysAndShortcut();
@@ -129,6 +131,44 @@ void tst_HelpersWidgets::buttonClick()
     QCOMPARE(record.value(QStringLiteral("fnControlState")), state);
 }
 
+void tst_HelpersWidgets::triggerStaleAfterPressElsewhere_data()
+{
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<int>("records");
+
+    QTest::newRow("nothing") << "" << 1;
+    QTest::newRow("the field itself") << "field" << 1;
+    QTest::newRow("another control") << "button" << 0;
+    QTest::newRow("a key on another control") << "key" << 0;
+}
+
+// A click into a read-only field, then the user's press elsewhere: the text
+// the program writes into the field after it is not the user's.
+void tst_HelpersWidgets::triggerStaleAfterPressElsewhere()
+{
+    QFETCH(QString, pressed);
+    QFETCH(int, records);
+
+    const QString url = QStringLiteral("Test|Frame--QLineEdit-结果");
+    HelperTestSession session({url});
+    Form form;
+    auto *field = form.addRow(QStringLiteral("结果"), new QLineEdit);
+    field->setReadOnly(true);
+    auto *button = form.addRow(QString(), new QPushButton(QStringLiteral("计算")));
+    QVERIFY(form.show());
+
+    QTest::mouseClick(field, Qt::LeftButton);
+    if (pressed == QLatin1String("field"))
+        QTest::mouseClick(field, Qt::LeftButton);
+    else if (pressed == QLatin1String("button"))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else if (pressed == QLatin1String("key"))
+        QTest::keyClick(button, Qt::Key_A);
+    field->setText(QStringLiteral("42"));
+
+    QCOMPARE(session.emittedUrls().count(url), records);
+}
+
 void tst_HelpersWidgets::buttonKeysAndShortcut()
 {
     const QString url = QStringLiteral("Test|Frame--QPushButton-&Save");
@@ -140,25 +180,33 @@ void tst_HelpersWidgets::buttonKeysAndShortcut()
     QVERIFY(form.show());
     button->setFocus();
 
-    // Space clicks a focused button on release, but only End sets a key trigger.
+    // Space clicks a focused button on its release, Return on its press:
+    // both are key triggers, as a click with the mouse is a mouse trigger.
     QTest::keyClick(button, Qt::Key_Space);
     QCOMPARE(clicks, 1);
-    QCOMPARE(session.urls(), QStringList());
+    QCOMPARE(session.urls(), QStringList{url});
+    QCOMPARE(session.sink.calls.at(0).json().value(QStringLiteral("fnTrigger")).toString(), kKey);
+    button->setAutoDefault(true);
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(clicks, 2);
+    QCOMPARE(session.urls(), (QStringList{url, url}));
+    QCOMPARE(session.sink.calls.at(1).json().value(QStringLiteral("fnTrigger")).toString(), kKey);
 
     // The mnemonic is a shortcut: the button is clicked shortly after it.
     QTest::keyClick(&form.window, Qt::Key_S, Qt::AltModifier);
-    QTRY_COMPARE(clicks, 2);
-    QCOMPARE(session.urls(), QStringList{url});
-    QCOMPARE(session.record(url).value(QStringLiteral("fnTrigger")).toString(),
+    QTRY_COMPARE(clicks, 3);
+    QCOMPARE(session.urls(), (QStringList{url, url, url}));
+    QCOMPARE(session.sink.calls.at(2).json().value(QStringLiteral("fnTrigger")).toString(),
              QStringLiteral("ShortcutTrigger"));
 
     // End does not click a button, but its release is a key trigger: a click
     // that the host's code makes right after it is recorded as keyed.
     QTest::keyClick(button, Qt::Key_End);
-    QCOMPARE(clicks, 2);
+    QCOMPARE(clicks, 3);
     button->click();
-    QCOMPARE(session.urls(), (QStringList{url, url}));
-    QCOMPARE(session.sink.calls.at(1).json().value(QStringLiteral("fnTrigger")).toString(), kKey);
+    QCOMPARE(session.urls(), (QStringList{url, url, url, url}));
+    QCOMPARE(session.sink.calls.at(3).json().value(QStringLiteral("fnTrigger")).toString(), kKey);
+
 }
 
 void tst_HelpersWidgets::editNeedsKeyRelease_data()
@@ -241,7 +289,8 @@ void tst_HelpersWidgets::comboFirstInItsLayout()
     QCOMPARE(session.urls(), QStringList{url});
     const QJsonObject record = session.record(url);
     QCOMPARE(record.value(QStringLiteral("fnControlState")).toString(), QStringLiteral("1:b"));
-    QCOMPARE(record.value(QStringLiteral("fnTrigger")).toString(), kMouse);
+    // Chosen with Return in the popup: a key trigger on the combo box.
+    QCOMPARE(record.value(QStringLiteral("fnTrigger")).toString(), kKey);
     QCOMPARE(record.value(QStringLiteral("actionName")).toString(), QString());
 }
 

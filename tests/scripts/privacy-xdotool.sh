@@ -4,7 +4,9 @@
 # by scripts/userlog-run under Xvfb, drives it with xdotool and checks that
 # nothing inside the marked parts gives a record, a trace line or a delivery
 # line, while the unmarked controls around them are recorded as usual.
-#   privacy-xdotool.sh SOURCE_DIR BUILD_DIR
+#   privacy-xdotool.sh SOURCE_DIR BUILD_DIR [HOST_PROGRAM]
+# HOST_PROGRAM is the host built by the tree (tests/realinput); without it
+# the script builds one of its own.
 #
 # Covered with real input: a marked panel's check box, combo box (through its
 # popup) and host grid; a marked modal dialog opened by an unmarked button,
@@ -42,10 +44,13 @@ for tool in Xvfb xdotool cmake; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps installs it)"
 done
 
-cmake -S "$source_dir/tests/realinput/privacy" -B "$work/host" -DUSERLOG_SOURCE_DIR="$source_dir" \
-    >"$work/host-build.log" 2>&1 && cmake --build "$work/host" >>"$work/host-build.log" 2>&1 \
-    || { cat "$work/host-build.log" >&2; fail "the host program did not build"; }
-program=$work/host/userlog-privacy-host
+program=${3:-}
+if [ -z "$program" ]; then
+    cmake -S "$source_dir/tests/realinput/privacy" -B "$work/host" -DUSERLOG_SOURCE_DIR="$source_dir" \
+        >"$work/host-build.log" 2>&1 && cmake --build "$work/host" >>"$work/host-build.log" 2>&1 \
+        || { cat "$work/host-build.log" >&2; fail "the host program did not build"; }
+    program=$work/host/userlog-privacy-host
+fi
 
 mkdir "$work/files"
 : >"$work/files/Secret file.txt"

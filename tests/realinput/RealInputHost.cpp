@@ -1,0 +1,138 @@
+// The real-input tests' own host: a plain Qt Widgets program with the kinds
+// of windows the library has to read right, run under scripts/userlog-run so
+// the library comes in as a host loads it. It knows nothing of the library.
+//
+//   main window  "Real input host": a notes editor as central widget (its
+//                caption lookup runs in a main window's layout), a dock with
+//                tabs "&Inputs" and "&Tree", a "&File" menu, and a close that
+//                asks "Save changes?" while the notes are modified
+//   Inputs tab   a read-only "Display" that "Add one" fills (the program's
+//                own change), spin boxes "Count" and "Other", combo box
+//                "Unit", check box "Include tax"
+//   Tree tab     a tree of two nodes with children
+//   dialog       TRVResBatchConvForm from "&File" > "&Open form": "Name",
+//                check box "Replace", OK (the default button) and Cancel
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+class TRVResBatchConvForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TRVResBatchConvForm(QWidget *parent) : QDialog(parent)
+    {
+        setWindowTitle(QStringLiteral("Batch form"));
+        auto *form = new QFormLayout(this);
+        form->addRow(QStringLiteral("Name"), new QLineEdit);
+        form->addRow(new QCheckBox(QStringLiteral("Replace")));
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        form->addRow(buttons);
+    }
+};
+
+class HostWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    HostWindow()
+    {
+        setWindowTitle(QStringLiteral("Real input host"));
+        m_notes = new QTextEdit;
+        m_notes->setObjectName(QStringLiteral("notes"));
+        setCentralWidget(m_notes);
+
+        QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+        file->addAction(QStringLiteral("&Open form"), this, [this] {
+            TRVResBatchConvForm form(this);
+            form.exec();
+        });
+        file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+
+        auto *tabs = new QTabWidget;
+        auto *inputs = new QWidget;
+        auto *form = new QFormLayout(inputs);
+        auto *display = new QLineEdit;
+        display->setObjectName(QStringLiteral("display"));
+        display->setReadOnly(true);
+        form->addRow(QStringLiteral("Display"), display);
+        auto *addOne = new QPushButton(QStringLiteral("Add one"));
+        connect(addOne, &QPushButton::clicked, display, [display] { display->setText(display->text() + QLatin1Char('1')); });
+        form->addRow(addOne);
+        auto *count = new QSpinBox;
+        count->setObjectName(QStringLiteral("count"));
+        form->addRow(QStringLiteral("Count"), count);
+        auto *other = new QSpinBox;
+        other->setObjectName(QStringLiteral("other"));
+        form->addRow(QStringLiteral("Other"), other);
+        auto *unit = new QComboBox;
+        unit->setObjectName(QStringLiteral("unit"));
+        unit->addItems({QStringLiteral("metre"), QStringLiteral("foot"), QStringLiteral("inch")});
+        form->addRow(QStringLiteral("Unit"), unit);
+        form->addRow(new QCheckBox(QStringLiteral("Include tax")));
+        tabs->addTab(inputs, QStringLiteral("&Inputs"));
+
+        auto *tree = new QTreeWidget;
+        tree->setObjectName(QStringLiteral("tree"));
+        tree->setHeaderHidden(true);
+        for (const QString &name : {QStringLiteral("Bill"), QStringLiteral("Measures")}) {
+            auto *node = new QTreeWidgetItem(tree, {name});
+            for (int i = 1; i <= 2; ++i)
+                new QTreeWidgetItem(node, {QStringLiteral("%1 %2").arg(name).arg(i)});
+        }
+        tabs->addTab(tree, QStringLiteral("&Tree"));
+
+        auto *dock = new QDockWidget(QStringLiteral("Inputs"));
+        dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        dock->setWidget(tabs);
+        addDockWidget(Qt::LeftDockWidgetArea, dock);
+        resize(760, 460);
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (!m_notes->document()->isModified()) {
+            event->accept();
+            return;
+        }
+        const auto answer = QMessageBox::question(this, QStringLiteral("Real input host"),
+                                                  QStringLiteral("Save changes?"),
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel)
+            event->ignore();
+        else
+            event->accept();
+    }
+
+private:
+    QTextEdit *m_notes;
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    HostWindow window;
+    window.show();
+    return app.exec();
+}
+
+#include "RealInputHost.moc"

@@ -1,0 +1,580 @@
+// Real input through a real X server, one program per case: the records the
+// library captured are compared whole, in order, with what the user did.
+// Every case ends by closing the program's window through the window
+// manager and waiting for the program to end, so nothing can still arrive.
+
+#include "RealInputSession.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+// Qt's example programs run with a library of their own Qt only; Debian 12
+// packages them for Qt 5 alone, so a Qt 6 build runs the suite's own hosts.
+#define SKIP_WITHOUT_QT_EXAMPLES() \
+    do { \
+        if (QT_VERSION_MAJOR != 5) \
+            QSKIP("Qt's example programs are packaged for Qt 5 only"); \
+    } while (false)
+
+namespace {
+
+#define STEP(expr) \
+    QVERIFY2((expr), qPrintable(session.failure() + QStringLiteral("\n--- output\n") + session.output()))
+
+const QString kHost = QStringLiteral(USERLOG_REALINPUT_HOST);
+const QString kHostTitle = QStringLiteral("Real input host");
+
+// Captured actions are "url data"; the data is what the library's record
+// carries from the action (fnTrigger, fnControlState, ...). Nested actions
+// arrive innermost first when the outermost ends.
+QString action(const QString &url, const QString &data)
+{
+    return url + QLatin1Char(' ') + data;
+}
+
+// Settings that configure every url of the expected actions, each with a
+// fncode of its own, so the log sink's records can be compared too.
+QByteArray settingsFor(const QStringList &expected)
+{
+    QJsonObject settings;
+    int code = 7001;
+    for (const QString &line : expected) {
+        const QString url = line.left(line.lastIndexOf(QStringLiteral(" {")));
+        if (!settings.contains(url))
+            settings.insert(url, QStringLiteral("fncode=%1").arg(code++));
+    }
+    return QJsonDocument(settings).toJson();
+}
+
+// Every delivered record is the captured action's data, the settings
+// entry's fields and the library's own keys, and nothing else.
+void compareRecords(const RealInputSession &session, const QStringList &expected)
+{
+    const QJsonObject settings = QJsonDocument::fromJson(settingsFor(expected)).object();
+    const QList<QJsonObject> records = session.records();
+    QCOMPARE(records.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const QString line = expected.at(i);
+        const int split = line.lastIndexOf(QStringLiteral(" {"));
+        const QString url = line.left(split);
+        QJsonObject want = QJsonDocument::fromJson(line.mid(split + 1).toUtf8()).object();
+        const int cut = qMax(url.lastIndexOf(QLatin1Char('-')), url.lastIndexOf(QLatin1Char('|')));
+        want.insert(QStringLiteral("actionName"), url.mid(cut + 1));
+        want.insert(QStringLiteral("DLLVer"), 4);
+        want.insert(QStringLiteral("fncode"), settings.value(url).toString().mid(7));
+        QJsonObject got = records.at(i).value(QStringLiteral("record")).toObject();
+        QCOMPARE(records.at(i).value(QStringLiteral("url")).toString(), url);
+        QVERIFY(!got.take(QStringLiteral("trigertime")).toString().isEmpty());
+        QVERIFY(!got.take(QStringLiteral("duration")).toString().isEmpty());
+        QCOMPARE(got, want);
+    }
+}
+
+} // namespace
+
+class tst_RealInput : public QObject
+{
+    Q_OBJECT
+private slots:
+    void hostStaleTriggers();
+    void hostWindowClose();
+    void hostComboBoxPopup();
+    void hostActivationKeys();
+    void hostTreeKeys();
+    void preloadOrder();
+    void calculatorDisplay();
+    void applicationRefusedClose();
+    void slidersComboPopup();
+    void textEditCaptions();
+    void galleryTabsAndKeys();
+
+private:
+    void finish(RealInputSession &session, const QStringList &expected);
+    void finishDiscarding(RealInputSession &session, const QStringList &expected);
+};
+
+// Closes the active window with Alt+F4, waits for the end, compares.
+void tst_RealInput::finish(RealInputSession &session, const QStringList &expected)
+{
+    STEP(session.closeActiveWindow());
+    STEP(session.waitForExit());
+    QCOMPARE(session.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(!session.output().contains(QStringLiteral("QMainWindowLayout::count")),
+             qPrintable(session.output()));
+    const QStringList captured = session.captured();
+    if (captured != expected)
+        qWarning().noquote() << "captured:\n" << captured.join(QLatin1Char('\n'));
+    QCOMPARE(captured, expected);
+    compareRecords(session, expected);
+}
+
+// The same for a program that asks about unsaved changes: "Discard".
+void tst_RealInput::finishDiscarding(RealInputSession &session, const QStringList &expected)
+{
+    STEP(session.closeActiveWindow());
+    STEP(session.waitForState([](const QJsonObject &state) {
+        return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("QMessageBox");
+    }));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QPushButton"), QStringLiteral("Discard")));
+    STEP(session.waitForExit());
+    QVERIFY2(!session.output().contains(QStringLiteral("QMainWindowLayout::count")),
+             qPrintable(session.output()));
+    const QStringList captured = session.captured();
+    if (captured != expected)
+        qWarning().noquote() << "captured:\n" << captured.join(QLatin1Char('\n'));
+    QCOMPARE(captured, expected);
+    compareRecords(session, expected);
+}
+
+void tst_RealInput::hostStaleTriggers()
+{
+    const QStringList expected{
+        action(QStringLiteral("--QPushButton-Add one"),
+               QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QSpinBox-Count"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QLineEdit-"),
+               QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QWidgetWindow-WinClose"),
+               QStringLiteral(R"({})")),
+    };
+    RealInputSession session;
+    STEP(session.startDisplay());
+    STEP(session.launch(kHost, settingsFor(expected)));
+    STEP(session.waitForActiveWindow(kHostTitle));
+    // The program fills the read-only display after "Add one": a click into
+    // the display before it does not make that change the user's.
+    STEP(session.clickNamed(QStringLiteral("display")));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QPushButton"), QStringLiteral("Add one")));
+    // A spin box edited and finished with Return, then left by a click: one
+    // record. Tab into the next spin box and out again without an edit: none.
+    STEP(session.clickNamed(QStringLiteral("count")));
+    STEP(session.key(QStringLiteral("ctrl+a 5 Return")));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QCheckBox"), QStringLiteral("Include tax")));
+    STEP(session.clickNamed(QStringLiteral("count")));
+    STEP(session.key(QStringLiteral("Tab Tab")));
+    STEP(session.clickNamed(QStringLiteral("display")));
+    finish(session, expected);
+}
+
+void tst_RealInput::hostWindowClose()
+{
+    const QStringList expected{
+        action(QStringLiteral("--QTextEdit-"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QTextEdit-"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QMessageBox-DialogEscClose"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QMessageBox-DialogEscClose"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QPushButton-&No"),
+               QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QWidgetWindow-WinClose"),
+               QStringLiteral(R"({})")),
+    };
+    RealInputSession session;
+    STEP(session.startDisplay());
+    STEP(session.launch(kHost, settingsFor(expected)));
+    STEP(session.waitForActiveWindow(kHostTitle));
+    // Typed notes: the caption lookup runs in the main window's layout.
+    STEP(session.clickNamed(QStringLiteral("notes")));
+    STEP(session.type(QStringLiteral("abc")));
+    // Two closes refused with Escape to "Save changes?", then one accepted.
+    for (int refused = 0; refused < 2; ++refused) {
+        STEP(session.closeActiveWindow());
+        STEP(session.waitForState([](const QJsonObject &state) {
+            return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("QMessageBox");
+        }));
+        STEP(session.key(QStringLiteral("Escape")));
+        STEP(session.waitForState([](const QJsonObject &state) {
+            return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("HostWindow");
+        }));
+    }
+    STEP(session.closeActiveWindow());
+    STEP(session.waitForState([](const QJsonObject &state) {
+        return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("QMessageBox");
+    }));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QPushButton"), QStringLiteral("&No")));
+    STEP(session.waitForExit());
+    const QStringList captured = session.captured();
+    if (captured != expected)
+        qWarning().noquote() << "captured:\n" << captured.join(QLatin1Char('\n'));
+    QCOMPARE(captured, expected);
+    compareRecords(session, expected);
+}
+
+void tst_RealInput::hostComboBoxPopup()
+{
+    const QStringList expected{
+        action(QStringLiteral("--QComboBox-Unit"),
+               QStringLiteral(R"({"fnControlState":"1:foot","fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QComboBox-Unit"),
+               QStringLiteral(R"({"fnControlState":"2:inch","fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QComboBoxPrivateContainer-DialogEscClose"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QWidgetWindow-WinClose"),
+               QStringLiteral(R"({})")),
+    };
+    RealInputSession session;
+    STEP(session.startDisplay());
+    STEP(session.launch(kHost, settingsFor(expected)));
+    STEP(session.waitForActiveWindow(kHostTitle));
+    // By mouse: open the popup, click an item.
+    STEP(session.clickNamed(QStringLiteral("unit")));
+    STEP(session.clickOn(QStringLiteral("item"), QString(), QStringLiteral("foot")));
+    STEP(session.waitFor([](const QJsonObject &e) {
+        return e.value(QStringLiteral("name")) == QLatin1String("unit")
+            && e.value(QStringLiteral("text")) == QLatin1String("foot");
+    }).size() > 0);
+    // By keys in the open popup: Down, Return.
+    STEP(session.clickNamed(QStringLiteral("unit")));
+    STEP(session.waitFor([](const QJsonObject &e) {
+        return e.value(QStringLiteral("kind")) == QLatin1String("item")
+            && e.value(QStringLiteral("text")) == QLatin1String("inch");
+    }).size() > 0);
+    STEP(session.key(QStringLiteral("Down Return")));
+    STEP(session.waitFor([](const QJsonObject &e) {
+        return e.value(QStringLiteral("name")) == QLatin1String("unit")
+            && e.value(QStringLiteral("text")) == QLatin1String("inch");
+    }).size() > 0);
+    // Opened and closed with Escape, then a click elsewhere: nothing.
+    STEP(session.clickNamed(QStringLiteral("unit")));
+    STEP(session.waitForState([](const QJsonObject &state) {
+        return !state.value(QStringLiteral("popup")).toString().isEmpty();
+    }));
+    STEP(session.key(QStringLiteral("Escape")));
+    STEP(session.clickNamed(QStringLiteral("display")));
+    finish(session, expected);
+}
+
+void tst_RealInput::hostActivationKeys()
+{
+    const QStringList expected{
+        action(QStringLiteral("--QCheckBox-Include tax"),
+               QStringLiteral(R"({"fnControlState":2,"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QCheckBox-Include tax"),
+               QStringLiteral(R"({"fnControlState":0,"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QTabBar-&Tree"),
+               QStringLiteral(R"({"fnTrigger":"ShortcutTrigger"})")),
+        action(QStringLiteral("--QTabBar-&Inputs"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QMenu-QAction-&Open form--QPushButton-OK--QPushButton-accepted"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QMenu-QAction-&Open form--QLineEdit-Name"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QMenu-QAction-&Open form--QLineEdit-Name"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QMenu-QAction-&Open form--QPushButton-OK"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QMenu-QAction-&Open form"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QWidgetWindow-WinClose"),
+               QStringLiteral(R"({})")),
+    };
+    RealInputSession session;
+    STEP(session.startDisplay());
+    STEP(session.launch(kHost, settingsFor(expected)));
+    STEP(session.waitForActiveWindow(kHostTitle));
+    // Space on a focused check box, after a click on its box.
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QCheckBox"), QStringLiteral("Include tax"), 8));
+    STEP(session.key(QStringLiteral("space")));
+    // A tab by its mnemonic, back with Ctrl+Tab.
+    STEP(session.key(QStringLiteral("alt+t")));
+    STEP(session.waitFor([](const QJsonObject &e) {
+        return e.value(QStringLiteral("name")) == QLatin1String("tree");
+    }).size() > 0);
+    STEP(session.clickOn(QStringLiteral("item"), QString(), QStringLiteral("Bill")));
+    STEP(session.key(QStringLiteral("ctrl+Tab")));
+    STEP(session.waitFor([](const QJsonObject &e) {
+        return e.value(QStringLiteral("name")) == QLatin1String("display");
+    }).size() > 0);
+    // A menu command by keys; in its dialog, Return on the default button.
+    STEP(session.key(QStringLiteral("alt+f")));
+    STEP(session.waitFor([](const QJsonObject &e) {
+        return e.value(QStringLiteral("kind")) == QLatin1String("action")
+            && e.value(QStringLiteral("text")) == QLatin1String("&Open form");
+    }).size() > 0);
+    STEP(session.key(QStringLiteral("Down Up Return")));
+    STEP(session.waitForActiveWindow(QStringLiteral("Batch form")));
+    STEP(session.type(QStringLiteral("xy")));
+    STEP(session.key(QStringLiteral("Return")));
+    STEP(session.waitForActiveWindow(kHostTitle));
+    finish(session, expected);
+}
+
+void tst_RealInput::hostTreeKeys()
+{
+    const QStringList expected{
+        action(QStringLiteral("--QTabBar-&Tree"),
+               QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QTreeWidget-Selected"),
+               QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QTreeWidget-Expanded"),
+               QStringLiteral(R"({"fnControlState":true,"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QTreeWidget-Selected"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QTreeWidget-Selected"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QTreeWidget-Collapsed"),
+               QStringLiteral(R"({"fnControlState":false,"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QTabBar-&Inputs"),
+               QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QWidgetWindow-WinClose"),
+               QStringLiteral(R"({})")),
+    };
+    RealInputSession session;
+    STEP(session.startDisplay());
+    STEP(session.launch(kHost, settingsFor(expected)));
+    STEP(session.waitForActiveWindow(kHostTitle));
+    STEP(session.clickOn(QStringLiteral("tab"), QString(), QStringLiteral("&Tree")));
+    STEP(session.clickOn(QStringLiteral("item"), QString(), QStringLiteral("Bill")));
+    // Right expands, Down moves to the first child, Left goes back to the
+    // node, Left again collapses it.
+    STEP(session.key(QStringLiteral("Right")));
+    STEP(session.waitFor([](const QJsonObject &e) {
+        return e.value(QStringLiteral("text")) == QLatin1String("Bill 1");
+    }).size() > 0);
+    STEP(session.key(QStringLiteral("Down Left Left")));
+    STEP(session.clickOn(QStringLiteral("tab"), QString(), QStringLiteral("&Inputs")));
+    finish(session, expected);
+}
+
+// userlog-run keeps the caller's LD_PRELOAD first: a sanitizer runtime
+// must be the first library a program loads.
+void tst_RealInput::preloadOrder()
+{
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral("/first/caller.so"));
+    env.insert(QStringLiteral("USERLOG_BUILD_DIR"), QStringLiteral(USERLOG_BUILD_DIR));
+    // Not a Qt program, so nothing is loaded and the variable stays visible;
+    // the loader only warns about the caller's made-up entry.
+    run.setProcessEnvironment(env);
+    run.start(QStringLiteral(USERLOG_SOURCE_DIR "/scripts/userlog-run"),
+              {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+               QStringLiteral("echo \"$LD_PRELOAD\"")});
+    QVERIFY(run.waitForFinished(30000));
+    const QStringList entries = QString::fromLocal8Bit(run.readAllStandardOutput()).trimmed()
+                                    .split(QLatin1Char(':'));
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0), QStringLiteral("/first/caller.so"));
+    QVERIFY(entries.at(1).endsWith(QStringLiteral("libuserlog-preload.so")));
+}
+
+// calculator: the program sets its read-only display after every button.
+void tst_RealInput::calculatorDisplay()
+{
+    SKIP_WITHOUT_QT_EXAMPLES();
+    const QStringList expected{
+        action(QStringLiteral("--Button-1"),
+               QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--Button-3"),
+               QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--Button-+"),
+               QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--Button-2"),
+               QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--Button-="),
+               QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QWidgetWindow-WinClose"),
+               QStringLiteral(R"({})")),
+    };
+    RealInputSession session;
+    STEP(session.startDisplay());
+    STEP(session.launch(RealInputSession::exampleProgram(QStringLiteral("widgets/widgets/calculator/calculator")),
+                        settingsFor(expected)));
+    STEP(session.waitForActiveWindow(QStringLiteral("Calculator")));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("Button"), QStringLiteral("1")));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QLineEdit"), QString()));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("Button"), QStringLiteral("3")));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("Button"), QStringLiteral("+")));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("Button"), QStringLiteral("2")));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("Button"), QStringLiteral("=")));
+    STEP(session.waitFor([](const QJsonObject &e) {
+        return e.value(QStringLiteral("class")) == QLatin1String("QLineEdit");
+    }).size() > 0);
+    finish(session, expected);
+}
+
+// mainwindows/application: "The document has been modified" refused twice
+// with Escape; the close counts once, when the window goes. A command from
+// the Help menu by keys, its message box accepted with Return.
+void tst_RealInput::applicationRefusedClose()
+{
+    SKIP_WITHOUT_QT_EXAMPLES();
+    const QStringList expected{
+        action(QStringLiteral("--QMenu-QAction-&About--QPushButton-OK--QPushButton-accepted"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QMenu-QAction-&About--QPushButton-OK"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QMenu-QAction-&About"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QMessageBox-DialogEscClose"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QMessageBox-DialogEscClose"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QPushButton-Discard"),
+               QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QWidgetWindow-WinClose"),
+               QStringLiteral(R"({})")),
+    };
+    RealInputSession session;
+    STEP(session.startDisplay());
+    STEP(session.launch(RealInputSession::exampleProgram(QStringLiteral("widgets/mainwindows/application/application")),
+                        settingsFor(expected)));
+    STEP(session.waitForState([](const QJsonObject &state) {
+        return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("MainWindow");
+    }));
+    STEP(session.key(QStringLiteral("alt+h")));
+    STEP(session.waitFor([](const QJsonObject &e) {
+        return e.value(QStringLiteral("kind")) == QLatin1String("action")
+            && e.value(QStringLiteral("text")) == QLatin1String("&About");
+    }).size() > 0);
+    STEP(session.key(QStringLiteral("Return")));
+    STEP(session.waitForState([](const QJsonObject &state) {
+        return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("QMessageBox");
+    }));
+    STEP(session.key(QStringLiteral("Return")));
+    STEP(session.waitForState([](const QJsonObject &state) {
+        return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("MainWindow");
+    }));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QPlainTextEdit"), QString()));
+    STEP(session.type(QStringLiteral("text")));
+    for (int refused = 0; refused < 2; ++refused) {
+        STEP(session.closeActiveWindow());
+        STEP(session.waitForState([](const QJsonObject &state) {
+            return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("QMessageBox");
+        }));
+        STEP(session.key(QStringLiteral("Escape")));
+        STEP(session.waitForState([](const QJsonObject &state) {
+            return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("MainWindow");
+        }));
+    }
+    STEP(session.closeActiveWindow());
+    STEP(session.waitForState([](const QJsonObject &state) {
+        return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("QMessageBox");
+    }));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QPushButton"), QStringLiteral("Discard")));
+    STEP(session.waitForExit());
+    const QStringList captured = session.captured();
+    if (captured != expected)
+        qWarning().noquote() << "captured:\n" << captured.join(QLatin1Char('\n'));
+    QCOMPARE(captured, expected);
+    compareRecords(session, expected);
+}
+
+// widgets/sliders: its orientation combo box chosen from the popup by mouse
+// and by keys.
+void tst_RealInput::slidersComboPopup()
+{
+    SKIP_WITHOUT_QT_EXAMPLES();
+    const QStringList expected{
+        action(QStringLiteral("--QComboBox-Inverted key bindings"),
+               QStringLiteral(R"({"fnControlState":"1:Vertical slider-like widgets","fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QComboBox-Inverted key bindings"),
+               QStringLiteral(R"({"fnControlState":"0:Horizontal slider-like widgets","fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QWidgetWindow-WinClose"),
+               QStringLiteral(R"({})")),
+    };
+    RealInputSession session;
+    STEP(session.startDisplay());
+    STEP(session.launch(RealInputSession::exampleProgram(QStringLiteral("widgets/widgets/sliders/sliders")),
+                        settingsFor(expected)));
+    STEP(session.waitForActiveWindow(QStringLiteral("Sliders")));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QComboBox"), QStringLiteral("Horizontal slider-like widgets")));
+    STEP(session.clickOn(QStringLiteral("item"), QString(), QStringLiteral("Vertical slider-like widgets")));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QComboBox"), QStringLiteral("Vertical slider-like widgets")));
+    STEP(session.waitForState([](const QJsonObject &state) {
+        return !state.value(QStringLiteral("popup")).toString().isEmpty();
+    }));
+    STEP(session.key(QStringLiteral("Up Return")));
+    STEP(session.waitFor([](const QJsonObject &e) {
+        return e.value(QStringLiteral("class")) == QLatin1String("QComboBox")
+            && e.value(QStringLiteral("text")) == QLatin1String("Horizontal slider-like widgets");
+    }).size() > 0);
+    finish(session, expected);
+}
+
+// richtext/textedit: a text edit that is a main window's central widget,
+// and its tool bar that the program updates from the cursor.
+void tst_RealInput::textEditCaptions()
+{
+    SKIP_WITHOUT_QT_EXAMPLES();
+    const QStringList expected{
+        action(QStringLiteral("--QTextEdit-"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QTextEdit-"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QTextEdit-"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QToolButton-QAction-&Bold"),
+               QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QToolButton-Bold"),
+               QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QPushButton-Discard"),
+               QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QWidgetWindow-WinClose"),
+               QStringLiteral(R"({})")),
+    };
+    RealInputSession session;
+    STEP(session.startDisplay());
+    STEP(session.launch(RealInputSession::exampleProgram(QStringLiteral("widgets/richtext/textedit/textedit")),
+                        settingsFor(expected)));
+    STEP(session.waitForState([](const QJsonObject &state) {
+        return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("TextEdit");
+    }));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QTextEdit"), QString()));
+    STEP(session.key(QStringLiteral("ctrl+a Delete")));
+    STEP(session.type(QStringLiteral("abc")));
+    // Into the text, then Bold: the program updates its tool bar's combo
+    // boxes from the cursor; none of that is the user's change.
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QTextEdit"), QString()));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QToolButton"), QStringLiteral("Bold")));
+    finishDiscarding(session, expected);
+}
+
+// widgets/gallery: tabs by mnemonic and Ctrl+Tab, a check box by Space.
+void tst_RealInput::galleryTabsAndKeys()
+{
+    SKIP_WITHOUT_QT_EXAMPLES();
+    const QStringList expected{
+        action(QStringLiteral("--QTabBar-T&able"),
+               QStringLiteral(R"({"fnTrigger":"ShortcutTrigger"})")),
+        action(QStringLiteral("--QMenu-QAction-Option"),
+               QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QCheckBox-Tri-state check box"),
+               QStringLiteral(R"({"fnControlState":2,"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QCheckBox-Tri-state check box"),
+               QStringLiteral(R"({"fnControlState":0,"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QWidgetWindow-WinClose"),
+               QStringLiteral(R"({})")),
+    };
+    RealInputSession session;
+    STEP(session.startDisplay());
+    STEP(session.launch(RealInputSession::exampleProgram(QStringLiteral("widgets/gallery/gallery")),
+                        settingsFor(expected)));
+    STEP(session.waitForState([](const QJsonObject &state) {
+        return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("WidgetGallery");
+    }));
+    STEP(session.key(QStringLiteral("alt+a")));
+    STEP(session.waitFor([](const QJsonObject &e) {
+        return e.value(QStringLiteral("class")) == QLatin1String("QTableWidget");
+    }).size() > 0);
+    // The tool button's menu, chosen with keys.
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QToolButton"), QStringLiteral("Menu Button")));
+    STEP(session.waitFor([](const QJsonObject &e) {
+        return e.value(QStringLiteral("kind")) == QLatin1String("action")
+            && e.value(QStringLiteral("text")) == QLatin1String("Option");
+    }).size() > 0);
+    STEP(session.key(QStringLiteral("Down Return")));
+    STEP(session.waitForState([](const QJsonObject &state) {
+        return state.value(QStringLiteral("popup")).toString().isEmpty();
+    }));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QCheckBox"), QStringLiteral("Tri-state check box"), 8));
+    STEP(session.key(QStringLiteral("space")));
+    finish(session, expected);
+}
+
+QTEST_GUILESS_MAIN(tst_RealInput)
+#include "tst_realinput.moc"
