@@ -2,6 +2,7 @@
 // run time, hands it the host's objects, and either runs a scripted session
 // headless or shows its window for a person to try.
 
+#include "ConsoleText.h"
 #include "DemoProjectDatabase.h"
 #include "DemoRecordLog.h"
 #include "DemoSession.h"
@@ -26,9 +27,7 @@ namespace {
 
 void print(const QString &line)
 {
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    ConsoleText::write(stdout, line + QLatin1Char('\n'));
 }
 
 // The example settings of the source tree, or of an installed copy.

@@ -390,9 +390,13 @@ void TRVUserActionLog::recordBuilt(const QString &url, const QJsonObject &record
     const QString text = QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Indented));
     QByteArray bytes;
     {
-        // Encoded as a text stream on the file would (system locale), but as
-        // one block, so that a short write can be told and undone.
+        // Encoded as one block, so that a short write can be told and undone.
+        // UTF-8 on every platform: it is the locale's encoding on Linux, and a
+        // Windows code page (936, 1252) cannot hold every character of a
+        // record. Line ends follow the platform (the file is opened in text
+        // mode: CR LF on Windows).
         QTextStream encoder(&bytes, QIODevice::WriteOnly);
+        encoder.setCodec("UTF-8");
         encoder << text << QLatin1Char('\n');
     }
     QFile file(m_localLogFile);

@@ -15,7 +15,13 @@ class ReliabilityWorkWindow : public QWidget, public ITRVUserActionCurWid
 {
     Q_OBJECT
 public:
-    explicit ReliabilityWorkWindow(QWidget *parent = nullptr) : QWidget(parent) {}
+    // A window built where a destroyed one was (the heap reuses freed
+    // blocks) is alive: the address no longer stands for the dead window.
+    explicit ReliabilityWorkWindow(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        if (dying() == this)
+            dying() = nullptr;
+    }
     ~ReliabilityWorkWindow() override { dying() = this; }
 
     QString framePath() override
@@ -49,7 +55,13 @@ class ReliabilityFunctionWindow : public QWidget, public ITRVUserLogFunction
 {
     Q_OBJECT
 public:
-    explicit ReliabilityFunctionWindow(QWidget *parent = nullptr) : QWidget(parent) {}
+    // A window built where a destroyed one was (the heap reuses freed
+    // blocks) is alive: the address no longer stands for the dead window.
+    explicit ReliabilityFunctionWindow(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        if (dying() == this)
+            dying() = nullptr;
+    }
     ~ReliabilityFunctionWindow() override { dying() = this; }
 
     QJsonObject functionData() override
