@@ -15,8 +15,10 @@ if(NOT USERLOG_WINDOWS_QT)
     message(FATAL_ERROR "USERLOG_WINDOWS_QT: the prefix of the cross-built Qt (scripts/cross-qt-windows)")
 endif()
 
-set(CMAKE_FIND_ROOT_PATH ${USERLOG_WINDOWS_QT} /usr/${USERLOG_MINGW_TRIPLET})
-set(CMAKE_PREFIX_PATH ${USERLOG_WINDOWS_QT})
+# Prefixes given in CMAKE_PREFIX_PATH (an installed copy of this library)
+# hold Windows packages too.
+set(CMAKE_FIND_ROOT_PATH ${USERLOG_WINDOWS_QT} /usr/${USERLOG_MINGW_TRIPLET} ${CMAKE_PREFIX_PATH})
+list(APPEND CMAKE_PREFIX_PATH ${USERLOG_WINDOWS_QT})
 # Qt's moc, rcc and uic of that prefix are Linux programs; everything else
 # comes from the Windows side.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

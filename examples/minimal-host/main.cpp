@@ -13,14 +13,27 @@
 
 namespace {
 
+// Standard output in UTF-8, whatever the system's code page: a Windows code
+// page (936, 1252) cannot hold every character of a record.
+class Utf8Stdout : public QTextStream
+{
+public:
+    Utf8Stdout() : QTextStream(stdout) { setCodec("UTF-8"); }
+};
+
+QTextStream &out()
+{
+    static Utf8Stdout stream;
+    return stream;
+}
+
 // The host's log sink: a real host queues the text for upload.
 class PrintingLogSink : public ITRVUserLogSink
 {
 public:
     void writeLog(const QString &url, const QString &text) override
     {
-        QTextStream out(stdout);
-        out << "record url=" << url << " json=" << text << Qt::endl;
+        out() << "record url=" << url << " json=" << text << Qt::endl;
         ++received;
     }
     int received = 0;
@@ -45,7 +58,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    QTextStream(stdout) << "library: " << library.fileName() << Qt::endl;
+    out() << "library: " << library.fileName() << Qt::endl;
 
     PrintingLogSink sink;
     ITRVUserActionLogService *service = create(&sink, QStringLiteral("minimal-host"));
@@ -73,6 +86,6 @@ int main(int argc, char *argv[])
                           data);
 
     delete service; // stops capture; undelivered records are dropped
-    QTextStream(stdout) << "records received: " << sink.received << Qt::endl;
+    out() << "records received: " << sink.received << Qt::endl;
     return sink.received == 2 ? 0 : 1;
 }

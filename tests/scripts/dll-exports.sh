@@ -9,7 +9,7 @@ dll=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ "$(basename "$dll")" = TRVUserActionLog.dll ] || fail "the library file is $(basename "$dll")"
-table=$("$objdump" -p "$dll") || fail "$objdump -p $dll"
+table=$(LC_ALL=C "$objdump" -p "$dll") || fail "$objdump -p $dll"
 
 # The export directory's own name, as a loader and a linker see it.
 name=$(printf '%s\n' "$table" | sed -n 's/^Name[[:space:]]*[0-9a-fA-F]*[[:space:]]*\(.*\)$/\1/p' | head -n 1)
