@@ -11,20 +11,17 @@
 #include <QLibrary>
 #include <QTextStream>
 
+#include <cstdio>
+
 namespace {
 
 // Standard output in UTF-8, whatever the system's code page: a Windows code
 // page (936, 1252) cannot hold every character of a record.
-class Utf8Stdout : public QTextStream
+void print(const QString &line)
 {
-public:
-    Utf8Stdout() : QTextStream(stdout) { setCodec("UTF-8"); }
-};
-
-QTextStream &out()
-{
-    static Utf8Stdout stream;
-    return stream;
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
 }
 
 // The host's log sink: a real host queues the text for upload.
@@ -33,7 +30,7 @@ class PrintingLogSink : public ITRVUserLogSink
 public:
     void writeLog(const QString &url, const QString &text) override
     {
-        out() << "record url=" << url << " json=" << text << Qt::endl;
+        print(QStringLiteral("record url=") + url + QStringLiteral(" json=") + text);
         ++received;
     }
     int received = 0;
@@ -58,7 +55,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    out() << "library: " << library.fileName() << Qt::endl;
+    print(QStringLiteral("library: ") + library.fileName());
 
     PrintingLogSink sink;
     ITRVUserActionLogService *service = create(&sink, QStringLiteral("minimal-host"));
@@ -86,6 +83,6 @@ int main(int argc, char *argv[])
                           data);
 
     delete service; // stops capture; undelivered records are dropped
-    out() << "records received: " << sink.received << Qt::endl;
+    print(QStringLiteral("records received: %1").arg(sink.received));
     return sink.received == 2 ? 0 : 1;
 }
