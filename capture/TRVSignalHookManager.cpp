@@ -1,5 +1,6 @@
 #include "TRVSignalHookManager.h"
 
+#include "TRVModulePin.h"
 #include "TRVUserLogLogging.h"
 
 #include <QtCore/private/qobject_p.h>
@@ -121,6 +122,8 @@ bool TRVSignalHookManager::installHook(BeginHandler begin, EndHandler end, StopH
         TRVUserLogLogging::error(QStringLiteral("hook 初始化函数失败"));
         return false;
     }
+    // From here on Qt holds pointers into this module until the process ends.
+    TRVModulePin::pinLibraryModule();
     m_hookedTargets.append(&hookCallbacks);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "DemoRecordLog.h"
 
 #include "ActionTimeline.h"
+#include "ConsoleText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,9 +20,7 @@ const QString dataMarker = QStringLiteral(" data:");
 
 void printLine(FILE *stream, const QString &line)
 {
-    std::fputs(line.toUtf8().constData(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
+    ConsoleText::write(stream, line + QLatin1Char('\n'));
 }
 
 // Harmless notes of a headless run: the offscreen platform cannot raise or

@@ -9,9 +9,15 @@
 QStringList DemoUserLogLibrary::defaultCandidates()
 {
     const QString here = QCoreApplication::applicationDirPath();
+#if defined(Q_OS_WIN)
+    // Installed, the DLL sits beside the program in bin/.
+    return {here + QStringLiteral("/TRVUserActionLog.dll"),
+            QStringLiteral(USERLOG_BUILD_LIBRARY_PATH)};
+#else
     return {here + QStringLiteral("/libTRVUserActionLog.so"),
             here + QStringLiteral("/../lib/libTRVUserActionLog.so"),
             QStringLiteral(USERLOG_BUILD_LIBRARY_PATH)};
+#endif
 }
 
 bool DemoUserLogLibrary::load(const QStringList &candidates)

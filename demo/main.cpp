@@ -3,6 +3,7 @@
 // headless or shows its window for a person to try.
 
 #include "ActionTimeline.h"
+#include "ConsoleText.h"
 #include "DemoProjectDatabase.h"
 #include "DemoRecordLog.h"
 #include "DemoSession.h"
@@ -27,9 +28,7 @@ namespace {
 
 void print(const QString &line)
 {
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    ConsoleText::write(stdout, line + QLatin1Char('\n'));
 }
 
 // The example settings of the source tree, or of an installed copy.

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSharedPointer>
-#include <QTextStream>
 
 namespace {
 
@@ -393,13 +392,12 @@ void TRVUserActionLog::recordBuilt(const QString &url, const QJsonObject &record
     if (m_localLogFile.isEmpty() || !QFile::exists(m_localLogFile))
         return;
     const QString text = QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Indented));
-    QByteArray bytes;
-    {
-        // Encoded as a text stream on the file would (system locale), but as
-        // one block, so that a short write can be told and undone.
-        QTextStream encoder(&bytes, QIODevice::WriteOnly);
-        encoder << text << QLatin1Char('\n');
-    }
+    // Encoded as one block, so that a short write can be told and undone.
+    // UTF-8 on every platform: it is the locale's encoding on Linux, and a
+    // Windows code page (936, 1252) cannot hold every character of a record.
+    // Line ends follow the platform (the file is opened in text mode: CR LF
+    // on Windows).
+    const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
     QFile file(m_localLogFile);
     // Unbuffered: after a failed write nothing is kept back to be written later.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text

@@ -29,6 +29,10 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#if defined(Q_OS_WIN)
+#  include <qt_windows.h>
+#endif
+
 #include <functional>
 
 namespace {
@@ -485,6 +489,9 @@ void tst_ReliabilityFaults::sinkDeletesTheService()
 
 void tst_ReliabilityFaults::localLogFileOnFullDevice()
 {
+#if defined(Q_OS_WIN)
+    QSKIP("Windows has no device that refuses every write (NUL takes them)");
+#endif
     if (!QFile::exists(QStringLiteral("/dev/full")))
         QSKIP("no /dev/full on this system");
     TestLogSink sink;
@@ -511,7 +518,33 @@ void tst_ReliabilityFaults::localLogFileOnRestrictedFileSystem_data()
 void tst_ReliabilityFaults::localLogFileOnRestrictedFileSystem()
 {
     QFETCH(QString, kind);
+#if defined(Q_OS_WIN)
+    // Windows has no private mounts for a process to make, and the read-only
+    // attribute binds no administrator. A file that another program holds
+    // open without sharing writes refuses the append the same way; a nearly
+    // full volume cannot be made without an administrator.
+    if (kind == QLatin1String("full"))
+        QSKIP("a nearly full volume cannot be made by an unprivileged Windows process");
+    QTemporaryDir windowsDir;
+    QVERIFY(QDir(windowsDir.path()).mkpath(kind));
+    const QString heldPath = windowsDir.filePath(kind + QStringLiteral("/log"));
+    {
+        QFile file(heldPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{}\n");
+    }
+    struct HeldOpen
+    {
+        HANDLE handle;
+        ~HeldOpen() { CloseHandle(handle); }
+    } held{CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(heldPath).utf16()),
+                       GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr)};
+    QVERIFY(held.handle != INVALID_HANDLE_VALUE);
+    const QByteArray mounts = QFile::encodeName(windowsDir.path());
+#else
     const QByteArray mounts = qgetenv("USERLOG_RELIABILITY_MOUNTS");
+#endif
     if (mounts.isEmpty()) {
         // Runs itself again in a private mount namespace that has the two
         // file systems: a read-only one and one with 100 bytes left.

@@ -130,7 +130,8 @@ void ServiceLibraryTest::wholeRecordThroughTheInterface()
     // The local copy is the same record, indented.
     QFile log(logPath);
     QVERIFY(log.open(QIODevice::ReadOnly));
-    const QString logged = QString::fromLocal8Bit(log.readAll());
+    // UTF-8 on every platform; text mode gives CR LF on Windows.
+    const QString logged = QString::fromUtf8(log.readAll()).remove(QLatin1Char('\r'));
     QCOMPARE(logged, QString::fromUtf8(QJsonDocument(sink.calls.at(0).json()).toJson())
                          + QLatin1Char('\n'));
 
@@ -147,6 +148,10 @@ void ServiceLibraryTest::wholeRecordThroughTheInterface()
 
 void ServiceLibraryTest::exportsOnlyTheFactory()
 {
+#if defined(Q_OS_WIN)
+    QSKIP("a Windows process cannot list its DLL's exports with nm: the windows_dll_exports "
+          "test reads the export table from the build host (objdump -p)");
+#endif
     const QString nm = QStandardPaths::findExecutable(QStringLiteral("nm"));
     QVERIFY2(!nm.isEmpty(), "nm (binutils) is needed to list the exports");
     QProcess process;

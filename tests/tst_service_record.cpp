@@ -41,13 +41,23 @@ public:
     TRVUserActionLog service{&sink};
 };
 
-QString readFile(const QString &path)
+QByteArray readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    // Written in the system's locale encoding.
-    return QString::fromLocal8Bit(file.readAll());
+        return QByteArray();
+    return file.readAll();
+}
+
+// The bytes the local log file must hold for text: UTF-8 on every platform,
+// with the platform's line ends (the file is written in text mode).
+QByteArray localLogBytes(const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+#if defined(Q_OS_WIN)
+    bytes.replace("\n", "\r\n");
+#endif
+    return bytes;
 }
 
 } // namespace
@@ -325,13 +335,18 @@ void ServiceRecordTest::localLogFile()
     f.service.setLocalLogFile(path);
 
     const QJsonObject first = f.record();
-    const QJsonObject second = f.record(kAction, {{QStringLiteral("n"), 2}});
+    // Text that no Windows code page holds whole: Hangul, a character
+    // outside the Basic Multilingual Plane and the euro sign.
+    const QString wide = QString::fromUtf8(u8"한글 \U0002000B €");
+    const QJsonObject second = f.record(kAction, {{QStringLiteral("n"), 2}, {QStringLiteral("note"), wide}});
     QCOMPARE(f.sink.calls.size(), 2);
+    QCOMPARE(second.value(QStringLiteral("note")).toString(), wide);
     // Appended: the indented record and one more line end, each time.
-    const QString expected = QStringLiteral("earlier\n")
-        + QString::fromUtf8(QJsonDocument(first).toJson()) + QLatin1Char('\n')
-        + QString::fromUtf8(QJsonDocument(second).toJson()) + QLatin1Char('\n');
+    const QByteArray expected = QByteArray("earlier\n")
+        + localLogBytes(QString::fromUtf8(QJsonDocument(first).toJson()) + QLatin1Char('\n'))
+        + localLogBytes(QString::fromUtf8(QJsonDocument(second).toJson()) + QLatin1Char('\n'));
     QCOMPARE(readFile(path), expected);
+    QVERIFY(readFile(path).contains(wide.toUtf8()));
 
     // Dropped records write nothing.
     f.record(QStringLiteral("Job|Frame-Unconfigured"));
@@ -391,7 +406,7 @@ void ServiceRecordTest::noLogSink()
     const QDateTime now = QDateTime::currentDateTime();
     service.recordAction(now, now, kAction, data);
     // The local copy is still written.
-    QVERIFY(readFile(log).contains(QStringLiteral("\"a\": \"1\"")));
+    QVERIFY(readFile(log).contains("\"a\": \"1\""));
 }
 
 QTEST_GUILESS_MAIN(ServiceRecordTest)

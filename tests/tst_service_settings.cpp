@@ -8,7 +8,46 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#if defined(Q_OS_WIN)
+#  include <qt_windows.h>
+#endif
+
 namespace {
+
+// Makes an existing file unreadable for this process while it lives: no
+// permissions on Unix; on Windows, where permission bits only make a file
+// read-only, a handle held open that shares nothing (other opens then fail
+// with a sharing violation, as when another program holds the file).
+class UnreadableFile
+{
+public:
+    explicit UnreadableFile(const QString &path)
+    {
+#if defined(Q_OS_WIN)
+        m_handle = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                               GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (m_handle == INVALID_HANDLE_VALUE)
+            qWarning("cannot hold %s open: error %lu", qPrintable(path), GetLastError());
+#else
+        if (!QFile::setPermissions(path, QFileDevice::Permissions()))
+            qWarning("cannot take the permissions of %s", qPrintable(path));
+#endif
+    }
+    ~UnreadableFile()
+    {
+#if defined(Q_OS_WIN)
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+#endif
+    }
+    UnreadableFile(const UnreadableFile &) = delete;
+    UnreadableFile &operator=(const UnreadableFile &) = delete;
+
+private:
+#if defined(Q_OS_WIN)
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+#endif
+};
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -125,7 +164,7 @@ void ServiceSettingsTest::unreadableFileKeepsPreviousSettings()
 
     const QString locked = m_dir.filePath(QStringLiteral("locked.json"));
     QVERIFY(writeFile(locked, json({{QStringLiteral("A"), QStringLiteral("other")}})));
-    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    const UnreadableFile unreadable(locked);
     QFile probe(locked);
     if (probe.open(QIODevice::ReadOnly))
         QSKIP("file permissions are not enforced for this user");

@@ -1,6 +1,7 @@
 // userlog-settings: a tool for the people who write the library's settings
 // files, built on the library's own settings store.
 
+#include "ConsoleText.h"
 #include "SettingsCheck.h"
 #include "SettingsLookup.h"
 
@@ -27,13 +28,24 @@ int usage(QTextStream &err)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    // Collected, then written whole (ConsoleText): a stream on stdout would
+    // encode in the locale's code page, which on Windows loses characters.
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
     const QStringList args = app.arguments().mid(1);
 
+    int result = 0;
     if (args.size() == 2 && args.at(0) == QLatin1String("check"))
-        return SettingsCheck(args.at(1), out).run();
-    if (args.size() == 3 && args.at(0) == QLatin1String("lookup"))
-        return SettingsLookup(args.at(1), args.at(2), out).run();
-    return usage(err);
+        result = SettingsCheck(args.at(1), out).run();
+    else if (args.size() == 3 && args.at(0) == QLatin1String("lookup"))
+        result = SettingsLookup(args.at(1), args.at(2), out).run();
+    else
+        result = usage(err);
+    out.flush();
+    err.flush();
+    ConsoleText::write(stdout, outText);
+    ConsoleText::write(stderr, errText);
+    return result;
 }

@@ -36,10 +36,12 @@ Run runDemo(const QStringList &extraArguments)
     const QString tracePath = dir.filePath(QStringLiteral("trace.json"));
     QProcess demo;
     demo.setProcessChannelMode(QProcess::MergedChannels);
+    // Text mode: a Windows program ends its lines with CR LF.
     demo.start(QStringLiteral(USERLOG_DEMO_PATH),
                QStringList{QStringLiteral("--records"), recordsPath, QStringLiteral("--local-log"),
                            localLogPath, QStringLiteral("--trace"), tracePath}
-                   + extraArguments);
+                   + extraArguments,
+               QIODevice::ReadWrite | QIODevice::Text);
     if (!demo.waitForFinished(120000)) {
         demo.kill();
         demo.waitForFinished();
@@ -56,7 +58,8 @@ Run runDemo(const QStringList &extraArguments)
         }
     }
     QFile local(localLogPath);
-    if (local.open(QIODevice::ReadOnly))
+    // UTF-8 with the platform's line ends, written in text mode.
+    if (local.open(QIODevice::ReadOnly | QIODevice::Text))
         run.localLog = QString::fromUtf8(local.readAll());
     QFile trace(tracePath);
     if (trace.open(QIODevice::ReadOnly))

@@ -147,6 +147,13 @@ void tst_DemoSettingsTool::tool_data()
         << QStringList{"answer:   \"Num\" (exact)", "config:   42", "fields:   none"} << QStringList{};
     QTest::newRow("lookup unanswered") << lookup("Job|A|B|Master-Nowhere-QPushButton-OK") << forms << 1
         << QStringList{"answer:   none"} << QStringList{};
+    // Written whole on every platform, also where the console's code page
+    // (936 on a Chinese Windows) holds neither Hangul nor this CJK extension.
+    QTest::newRow("lookup output keeps every character")
+        << lookup(u8"Job|工程|Master-한글\U0002000B-QPushButton-确定") << QByteArray("{}") << 1
+        << QStringList{QString::fromUtf8(u8"url:      Job|工程|Master-한글\U0002000B-QPushButton-确定"),
+                       "answer:   none"}
+        << QStringList{};
     QTest::newRow("lookup missing file") << lookup("X") << QByteArray() << 2
         << QStringList{"cannot read"} << QStringList{};
 

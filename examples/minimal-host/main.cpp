@@ -11,7 +11,18 @@
 #include <QLibrary>
 #include <QTextStream>
 
+#include <cstdio>
+
 namespace {
+
+// Standard output in UTF-8, whatever the system's code page: a Windows code
+// page (936, 1252) cannot hold every character of a record.
+void print(const QString &line)
+{
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
 
 // The host's log sink: a real host queues the text for upload.
 class PrintingLogSink : public ITRVUserLogSink
@@ -19,8 +30,7 @@ class PrintingLogSink : public ITRVUserLogSink
 public:
     void writeLog(const QString &url, const QString &text) override
     {
-        QTextStream out(stdout);
-        out << "record url=" << url << " json=" << text << Qt::endl;
+        print(QStringLiteral("record url=") + url + QStringLiteral(" json=") + text);
         ++received;
     }
     int received = 0;
@@ -45,7 +55,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    QTextStream(stdout) << "library: " << library.fileName() << Qt::endl;
+    print(QStringLiteral("library: ") + library.fileName());
 
     PrintingLogSink sink;
     ITRVUserActionLogService *service = create(&sink, QStringLiteral("minimal-host"));
@@ -73,6 +83,6 @@ int main(int argc, char *argv[])
                           data);
 
     delete service; // stops capture; undelivered records are dropped
-    QTextStream(stdout) << "records received: " << sink.received << Qt::endl;
+    print(QStringLiteral("records received: %1").arg(sink.received));
     return sink.received == 2 ? 0 : 1;
 }

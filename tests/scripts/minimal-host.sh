@@ -12,11 +12,16 @@
 #                 in with add_subdirectory;
 #   fetchcontent  tests/parent-host with FetchContent from a local git clone
 #                 of SOURCE_DIR as it is (uncommitted changes included).
+# A cross build (Windows) sets USERLOG_HOST_CMAKE_ARGS (the toolchain options
+# of its own tree), USERLOG_HOST_RUNNER (the program that runs the host, Wine)
+# and USERLOG_HOST_LIBRARY (the library's path in the prefix); it uses the
+# cmake way.
 set -eu
 
 source_dir=$1
 build_dir=$2
 way=${3:-cmake}
+installed_library=${USERLOG_HOST_LIBRARY:-lib/libTRVUserActionLog.so}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -45,7 +50,7 @@ esac
 prefix=$work/prefix
 install_package() {
     step install cmake --install "$build_dir" --prefix "$prefix"
-    for f in lib/libTRVUserActionLog.so \
+    for f in "$installed_library" \
              include/TRVUserActionLog/ITRVUserActionLogService.h \
              include/TRVUserActionLog/ITRVUserLogSink.h \
              include/TRVUserActionLog/TRVHostInterface.h \
@@ -66,11 +71,16 @@ run_host() {
     host=$1
     library=$2
     status=0
-    QT_QPA_PLATFORM=offscreen "$host" >"$work/out.txt" 2>"$work/err.txt" || status=$?
+    # shellcheck disable=SC2086
+    QT_QPA_PLATFORM=offscreen ${USERLOG_HOST_RUNNER:-} "$host" >"$work/raw.txt" 2>"$work/err.txt" \
+        || status=$?
     [ "$status" = 0 ] \
-        || { cat "$work/out.txt" "$work/err.txt"; fail "minimal-host exited with $status"; }
+        || { cat "$work/raw.txt" "$work/err.txt"; fail "minimal-host exited with $status"; }
+    # Windows ends the lines of a text-mode stdout with CR LF.
+    tr -d '\r' <"$work/raw.txt" >"$work/out.txt"
     cat "$work/out.txt"
-    grep -qx "library: $library" "$work/out.txt" \
+    # A Windows Qt names the loaded library with its drive (Wine: Z: for /).
+    grep -qxE "library: ([A-Za-z]:)?$library" "$work/out.txt" \
         || fail "minimal-host was not pointed at $library"
     grep -q '^record url=OpenProject json={.*"actionName":"OpenProject"' "$work/out.txt" \
         || fail "no OpenProject record"
@@ -105,10 +115,12 @@ build_parent_host() {
 case $way in
 cmake)
     install_package
+    # shellcheck disable=SC2086
     step configure cmake -S "$source_dir/examples/minimal-host" -B "$work/build" \
-        -DCMAKE_PREFIX_PATH="$prefix"
+        ${USERLOG_HOST_CMAKE_ARGS:-} -DCMAKE_PREFIX_PATH="$prefix"
     step build cmake --build "$work/build"
-    run_host "$work/build/minimal-host" "$prefix/lib/libTRVUserActionLog.so"
+    host=$(find "$work/build" -maxdepth 1 -type f -name 'minimal-host*' | head -n 1)
+    run_host "$host" "$prefix/$installed_library"
     ;;
 qmake)
     install_package

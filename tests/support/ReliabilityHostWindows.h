@@ -15,7 +15,8 @@ class ReliabilityWorkWindow : public QWidget, public ITRVUserActionCurWid
 {
     Q_OBJECT
 public:
-    // A new window may take the address of one destroyed before it.
+    // A window built where a destroyed one was (the heap reuses freed
+    // blocks) is alive: the address no longer stands for the dead window.
     explicit ReliabilityWorkWindow(QWidget *parent = nullptr) : QWidget(parent)
     {
         if (dying() == this)
@@ -54,7 +55,8 @@ class ReliabilityFunctionWindow : public QWidget, public ITRVUserLogFunction
 {
     Q_OBJECT
 public:
-    // A new window may take the address of one destroyed before it.
+    // A window built where a destroyed one was (the heap reuses freed
+    // blocks) is alive: the address no longer stands for the dead window.
     explicit ReliabilityFunctionWindow(QWidget *parent = nullptr) : QWidget(parent)
     {
         if (dying() == this)
