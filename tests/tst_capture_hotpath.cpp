@@ -95,6 +95,7 @@ private slots:
     void sharedIndexAsksTheClaimsForAnySender();
     void claimCacheKeepsSenderTypesApart();
     void claimMadeAfterAnEmissionIsHonoured();
+    void onlyFixedHelpersHaveTheirIdleStepsSkipped();
     void applicationEventsReachTheHelpersThatTakeThem_data();
     void applicationEventsReachTheHelpersThatTakeThem();
 
@@ -280,6 +281,22 @@ void tst_CaptureHotPath::claimMadeAfterAnEmissionIsHonoured()
     emit emitter.fired(4);
     QCOMPARE(helper->events.size(), 2);
     TRVControlHelperList::append(helper);
+}
+
+void tst_CaptureHotPath::onlyFixedHelpersHaveTheirIdleStepsSkipped()
+{
+    // The hook skips the steps of a claimed emission whose claimer is a
+    // fixed helper with nothing pending; any other helper is always asked
+    // (claimCacheKeepsSenderTypesApart shows its steps run with no trigger).
+    m_manager = new TRVControlManager;
+    QVERIFY(m_manager->setUp());
+    QCOMPARE(m_manager->helpers().size(), 14);
+    for (TRVUserLogBaseControlHelper *helper : m_manager->helpers())
+        QVERIFY(TRVControlHelperList::isFixed(helper));
+    auto *other = new CaptureTestHelper(m_manager);
+    QVERIFY(!TRVControlHelperList::isFixed(other));
+    QVERIFY(!TRVControlHelperList::isFixed(nullptr));
+    delete other;
 }
 
 void tst_CaptureHotPath::applicationEventsReachTheHelpersThatTakeThem_data()
