@@ -401,9 +401,11 @@ inline bool claimCheck(QObject *sender, int signalIndex, void **argv, quintptr s
 }
 
 // The rest of a begin whose index below kindTableSize some claim has, when
-// the claim cache did not answer "nobody". Like every function the handlers hand over to, it takes the stack
-// mark itself: entered from the handler's own frame (by a jump, or a call
-// where the compiler makes no tail calls), it sees the handler's call frame.
+// the claim cache did not answer "nobody". Like every function the handlers
+// hand over to, it takes the stack mark itself: entered from the handler's
+// own frame (by a jump, or by a call where the compiler makes no tail
+// calls), it sees the handler's call frame, so marks taken in any of them
+// compare as the handlers' own would.
 Q_NEVER_INLINE void beginOfClaimedIndex(QObject *sender, int signalIndex, void **argv)
 {
     beginUncached(sender, signalIndex, argv, TRV_STACK_MARK());

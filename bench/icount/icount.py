@@ -7,8 +7,9 @@ Runs, at the same time, userlog-icount-hotpaths and the host workload with
 and without the library under valgrind's callgrind, reads the counter dumps
 the programs make at their client requests, prints one table of
 instructions per operation with the library's share and the targets, and
-exits 1 when a target is missed. Counts do not depend on the machine's load:
-two runs give the same figures.
+exits 1 when a target is missed. Counts do not depend on the machine's load,
+and with the clock, the random numbers, the hash seed, the address layout
+and the directories fixed, two runs give the same figures.
 """
 
 import os
@@ -42,13 +43,29 @@ MAX_WORKLOAD_SHARE = 0.2       # per cent more instructions with the library
 
 
 def valgrind(out_pattern, command):
-    return ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_pattern,
+    # Without address-space randomisation where the machine allows it: heap
+    # and stack addresses, and so the allocator's paths, repeat.
+    prefix = []
+    if shutil.which("setarch") and subprocess.call(
+            ["setarch", os.uname().machine, "-R", "true"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) == 0:
+        prefix = ["setarch", os.uname().machine, "-R"]
+    return prefix + ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_pattern,
             "--dump-instr=no", "--dump-line=no", "--compress-strings=no",
             "--compress-pos=no"] + command
 
 
-def environment():
+def environment(clock, work, name):
     env = dict(os.environ)
+    # The programs read a clock that advances only as they read it, and
+    # random numbers from a fixed sequence (bench/icount/FixedClock.cpp).
+    env["LD_PRELOAD"] = clock
+    # Temporary and runtime directories of their own, whose names have the
+    # same length at every run, and which no other run can be holding.
+    for variable in ("TMPDIR", "XDG_RUNTIME_DIR"):
+        directory = os.path.join(work, name + "-" + variable.lower())
+        os.mkdir(directory, 0o700)
+        env[variable] = directory
     env["QT_QPA_PLATFORM"] = "offscreen"
     # Qt seeds its hashes at random; a fixed seed keeps hash tables, and so
     # the instructions spent in them, the same at every run.
@@ -126,14 +143,14 @@ def main():
     hotpaths = os.path.join(build, "bench", "icount", "userlog-icount-hotpaths")
     workload = os.path.join(build, "bench", "icount", "userlog-icount-workload")
     library = os.path.join(build, "libTRVUserActionLog.so")
-    for path in (hotpaths, workload, library):
+    clock = os.path.join(build, "bench", "icount", "libuserlog-icount-clock.so")
+    for path in (hotpaths, workload, library, clock):
         if not os.path.exists(path):
             print("icount: %s is missing" % path, file=sys.stderr)
             return 2
 
     started = time.monotonic()
     work = tempfile.mkdtemp(prefix="userlog-icount-")
-    env = environment()
     commands = {
         "hot": valgrind(os.path.join(work, "hot.%p"), [hotpaths]),
         "qt": valgrind(os.path.join(work, "qt.%p"), [workload]),
@@ -144,7 +161,8 @@ def main():
     for name, command in commands.items():
         log = open(os.path.join(work, name + ".log"), "w")
         processes[name] = (subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT,
-                                            stdin=subprocess.DEVNULL, env=env), log)
+                                            stdin=subprocess.DEVNULL,
+                                            env=environment(clock, work, name)), log)
     failed = False
     for name, (process, log) in processes.items():
         process.wait()
