@@ -128,10 +128,10 @@ class Table:
             tail = "  %-8s %s" % (target, "yes" if met else "NO")
             if not met:
                 self.missed.append(label.strip())
-        self.lines.append("  %-50s%s%s" % (label, cells, tail))
+        self.lines.append("  %-56s%s%s" % (label, cells, tail))
 
     def header(self, columns):
-        self.lines.append("  %-50s%s  %-8s %s" % ("", "".join("%10s" % c for c in columns),
+        self.lines.append("  %-56s%s  %-8s %s" % ("", "".join("%10s" % c for c in columns),
                                                   "target", "met"))
 
 
@@ -239,15 +239,15 @@ def main():
     unconfigured = ops["service/record-unconfigured"]
     configured = ops["service/record-configured"]
     table.row("recordAction, unconfigured url", (figure(round(unconfigured)), "", "", ""))
-    table.row("recordAction, configured url, project database, window data",
+    table.row("recordAction, configured url, database, window data",
               (figure(round(configured)), "", "", "%.2f" % (configured / unconfigured)))
 
     share = (library_workload - qt_workload) * 100.0 / qt_workload
     table.section("Host workload (30,000-row model, proxy, shown tree view; sort, 5 filters, "
                   "10,000 edits, 200 scrolls)")
-    table.lines.append("  %-50s%14s%14s%10s  %-8s %s" % ("", "qt", "library", "share", "target", "met"))
+    table.lines.append("  %-44s%14s%14s%10s  %-8s %s" % ("", "qt", "library", "share", "target", "met"))
     met = share <= MAX_WORKLOAD_SHARE
-    table.lines.append("  %-50s%14d%14d%9.3f%%  %-8s %s" % (
+    table.lines.append("  %-44s%14d%14d%9.3f%%  %-8s %s" % (
         "whole workload, library loaded with QLibrary", qt_workload, library_workload, share,
         "<=%.1f%%" % MAX_WORKLOAD_SHARE, "yes" if met else "NO"))
     if not met:
