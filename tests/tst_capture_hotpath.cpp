@@ -96,6 +96,7 @@ private slots:
     void claimCacheKeepsSenderTypesApart();
     void claimMadeAfterAnEmissionIsHonoured();
     void onlyFixedHelpersHaveTheirIdleStepsSkipped();
+    void unclaimedReentryDoesNotEndTheClaimedEmission();
     void applicationEventsReachTheHelpersThatTakeThem_data();
     void applicationEventsReachTheHelpersThatTakeThem();
 
@@ -297,6 +298,37 @@ void tst_CaptureHotPath::onlyFixedHelpersHaveTheirIdleStepsSkipped()
     QVERIFY(!TRVControlHelperList::isFixed(other));
     QVERIFY(!TRVControlHelperList::isFixed(nullptr));
     delete other;
+}
+
+void tst_CaptureHotPath::unclaimedReentryDoesNotEndTheClaimedEmission()
+{
+    // Unclaimed emissions get no frame; one of the same sender and signal
+    // inside a claimed one must not be taken for the claimed one's end.
+    m_manager = new TRVControlManager;
+    auto *helper = new CaptureTestHelper(m_manager);
+    m_manager->addHelper(helper);
+    QVERIFY(TRVSignalDispatch::install());
+    CaptureEmitter emitter(QStringLiteral("e"));
+    helper->addWatchedWidget(&emitter);
+
+    QStringList seenInside;
+    int depthInside = -1;
+    connect(&emitter, &CaptureEmitter::fired, this, [&](int value) {
+        if (value != 0)
+            return;
+        helper->removeWatchedWidget(&emitter);   // the re-entry is claimed by nobody
+        emit emitter.fired(1);
+        seenInside = helper->events;
+        depthInside = TRVSignalDispatch::depth();
+        helper->addWatchedWidget(&emitter);
+    });
+
+    emit emitter.fired(0);
+    QCOMPARE(seenInside, QStringList({"before:e"}));
+    QCOMPARE(depthInside, 1);
+    QCOMPARE(helper->events, QStringList({"before:e", "after:e"}));
+    QCOMPARE(helper->afterSenders, QList<QObject *>({&emitter}));
+    QCOMPARE(TRVSignalDispatch::depth(), 0);
 }
 
 void tst_CaptureHotPath::applicationEventsReachTheHelpersThatTakeThem_data()
