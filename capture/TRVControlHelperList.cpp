@@ -1,5 +1,6 @@
 #include "TRVControlHelperList.h"
 
+#include "TRVControlManager.h"
 #include "TRVSignalDispatch.h"
 #include "TRVUserLogBaseControlHelper.h"
 
@@ -18,6 +19,8 @@
 #include "TRVUserLogEidtWidgetControlHelper.h"
 #include "TRVUserLogDialogControlHelper.h"
 #include "TRVUserLogSliderControlHelper.h"
+
+#include <typeinfo>
 
 namespace {
 
@@ -55,9 +58,22 @@ QList<TRVUserLogBaseControlHelper *> &helperList()
     return list;
 }
 
+// The classes of the helpers createFixedHelpers made (their exact dynamic
+// types: a subclass of a fixed helper is not one).
+QList<const std::type_info *> &fixedTypes()
+{
+    static QList<const std::type_info *> types;
+    return types;
+}
+
 } // namespace
 
 quint64 TRVControlHelperList::s_generation = 0;
+
+bool TRVControlHelperList::isFixed(const TRVUserLogBaseControlHelper *helper)
+{
+    return helper && fixedTypes().contains(&typeid(*helper));
+}
 
 const QList<TRVUserLogBaseControlHelper *> &TRVControlHelperList::helpers()
 {
@@ -85,6 +101,8 @@ QList<TRVUserLogBaseControlHelper *> TRVControlHelperList::createFixedHelpers(TR
         if (!factory)
             break;
         TRVUserLogBaseControlHelper *helper = factory(manager);
+        if (!fixedTypes().contains(&typeid(*helper)))
+            fixedTypes().append(&typeid(*helper));
         append(helper);
         created.append(helper);
     }
@@ -95,4 +113,5 @@ void TRVControlHelperList::claimsChanged()
 {
     ++s_generation;
     TRVSignalDispatch::claimsChanged();
+    TRVControlManager::helpersChanged();
 }

@@ -19,6 +19,11 @@ public:
     // Creates the fixed control helpers for the manager, in their fixed order,
     // and appends them. The order decides which helper claims a signal first.
     static QList<TRVUserLogBaseControlHelper *> createFixedHelpers(TRVControlManager *manager);
+    // Whether the helper is of a class createFixedHelpers makes. The fixed
+    // helpers act in their before and after steps only through their data
+    // managers, which lets the signal hook skip both steps of a claimed
+    // emission when those have neither a pending trigger nor an open record.
+    static bool isFixed(const TRVUserLogBaseControlHelper *helper);
 
     // Changes whenever the list or a helper's claims change: a claimed
     // emission compares it at its end to know whether its helper may have

@@ -16,11 +16,25 @@
 #include <QProgressBar>
 #include <QWidget>
 
+#include <cstring>
+
 namespace {
 
 // Host events about the current work window.
 constexpr int workWindowLeftEvent = 9000;
 constexpr int windowDataChangedEvent = 9001;
+
+// The types the manager itself acts on, whatever its helpers take.
+constexpr int managerEventTypes[] = {QEvent::Show, QEvent::Hide, QEvent::WindowActivate,
+                                     workWindowLeftEvent, windowDataChangedEvent};
+
+// Live managers, told when the helpers' event types may have changed. GUI
+// thread only, like the managers.
+QList<TRVControlManager *> &liveManagers()
+{
+    static QList<TRVControlManager *> managers;
+    return managers;
+}
 
 } // namespace
 
@@ -28,10 +42,13 @@ TRVControlManager::TRVControlManager(QObject *parent)
     : QObject(parent)
 {
     m_operationChain.clear();
+    markEventTypesStale();
+    liveManagers().append(this);
 }
 
 TRVControlManager::~TRVControlManager()
 {
+    liveManagers().removeAll(this);
     shutDown();
     const QList<TRVUserLogBaseControlHelper *> helpers = m_helpers;
     m_helpers.clear();
@@ -73,7 +90,27 @@ void TRVControlManager::addHelper(TRVUserLogBaseControlHelper *helper)
         return;
     m_helpers.append(helper);
     m_applicationEventGeneration = ~quint64(0);
+    markEventTypesStale();
     TRVControlHelperList::append(helper);
+}
+
+void TRVControlManager::helpersChanged()
+{
+    for (TRVControlManager *manager : qAsConst(liveManagers()))
+        manager->markEventTypesStale();
+}
+
+void TRVControlManager::markEventTypesStale()
+{
+    std::memset(m_filteredEventTypes, 1, sizeof m_filteredEventTypes);
+}
+
+void TRVControlManager::fillEventTypes()
+{
+    for (int type = 0; type < eventTypeCount; ++type)
+        m_filteredEventTypes[type] = someHelperTakes(type) ? 1 : 0;
+    for (int type : managerEventTypes)
+        m_filteredEventTypes[type] = 1;
 }
 
 void TRVControlManager::refreshApplicationEventTypes()
@@ -90,6 +127,7 @@ void TRVControlManager::refreshApplicationEventTypes()
             m_highApplicationEventTypes = true;
     }
     m_applicationEventGeneration = TRVControlHelperList::generation();
+    fillEventTypes();
 }
 
 void TRVControlManager::fillContainerList()
@@ -131,6 +169,15 @@ void TRVControlManager::fillContainerList()
 
 bool TRVControlManager::eventFilter(QObject *obj, QEvent *event)
 {
+    // Most events (paints, moves, timers, the host's own) concern nobody
+    // here: one table byte, no call, no copy.
+    if (Q_LIKELY(!m_filteredEventTypes[static_cast<quint16>(event->type())]))
+        return false;
+    return filterEvent(obj, event);
+}
+
+bool TRVControlManager::filterEvent(QObject *obj, QEvent *event)
+{
     const int type = static_cast<int>(event->type());
     switch (type) {
     case QEvent::Show:
@@ -165,8 +212,6 @@ bool TRVControlManager::eventFilter(QObject *obj, QEvent *event)
         break;
     }
 
-    // Most events (paints, moves, timers, the host's own) concern no helper:
-    // they leave after one table test, without a call or a copy.
     if (Q_UNLIKELY(m_applicationEventGeneration != TRVControlHelperList::generation()))
         refreshApplicationEventTypes();
     if (!someHelperTakes(type))

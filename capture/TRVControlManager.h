@@ -47,8 +47,13 @@ public:
     // Appends a helper after the fixed ones; the manager owns it.
     void addHelper(TRVUserLogBaseControlHelper *helper);
 
-    // The application-wide filter. Never consumes an event.
+    // The application-wide filter. Never consumes an event. Events of a type
+    // that neither this manager nor any of its helpers acts on leave after
+    // one table test.
     bool eventFilter(QObject *obj, QEvent *event) override;
+    // A helper joined or left the process-wide list or changed its claims:
+    // every manager's event table is rebuilt at its next event.
+    static void helpersChanged();
 
     // A copy of the last window data read from the current work window.
     QJsonObject currentWindowData() const;
@@ -87,6 +92,7 @@ public slots:
     void doFunctionCurWid(QObject *obj);
 
 private:
+    bool filterEvent(QObject *obj, QEvent *event);
     void fillContainerList();
     void onShow(QObject *obj);
     static bool endsRunningActions(QObject *obj);
@@ -125,4 +131,13 @@ private:
     quint64 m_applicationEventTypes[4] = {};
     bool m_highApplicationEventTypes = false;
     quint64 m_applicationEventGeneration = ~quint64(0);
+
+    // One byte for every event type (QEvent keeps its type in 16 bits):
+    // non-zero when this manager or one of its helpers acts on the type. The
+    // filter's first and usually only test, a single load. All set while
+    // stale, so that the next event of any type reaches the refresh.
+    static constexpr int eventTypeCount = 65536;
+    void markEventTypesStale();
+    void fillEventTypes();
+    quint8 m_filteredEventTypes[eventTypeCount];
 };

@@ -3,6 +3,7 @@
 #include "TRVControlHelperList.h"
 #include "TRVSignalHookManager.h"
 #include "TRVUserLogBaseControlHelper.h"
+#include "TRVUserLogDataManager.h"
 #include "TRVWatchedObjects.h"
 
 #include <QtCore/private/qmetaobject_p.h>
@@ -15,23 +16,28 @@
 
 #if defined(_MSC_VER)
 #  include <intrin.h>
-// Frame addresses of the calling function: the real stack, also when a
+// Where the calling function's frame is on the real stack, also when a
 // sanitizer moves locals elsewhere.
 #  define TRV_STACK_MARK() reinterpret_cast<quintptr>(_AddressOfReturnAddress())
 #else
-#  define TRV_STACK_MARK() reinterpret_cast<quintptr>(__builtin_frame_address(0))
+// The call frame of the calling function (its canonical frame address): the
+// same value wherever in the function it is taken, without a frame pointer.
+#  define TRV_STACK_MARK() reinterpret_cast<quintptr>(__builtin_dwarf_cfa())
 #endif
 
 namespace {
 
-// A slot above the top of the stack always has a null helper: a closed
-// claimed frame clears it, so a begin need not.
+// An emission that a helper claimed and that has not ended yet. Unclaimed
+// emissions get no frame: their ends are told apart from a claimed one's by
+// sender and index, and sameNested counts the unclaimed emissions of the
+// same sender and signal that began inside this one.
 struct Frame
 {
     QObject *sender;
     int signalIndex;
+    int sameNested;
     quintptr stackMark;                    // where on the stack the begin ran
-    TRVUserLogBaseControlHelper *helper;   // null: nobody claimed the emission
+    TRVUserLogBaseControlHelper *helper;
     const QMetaObject *metaObject;
     int localIndex;
     void **argv;
@@ -39,16 +45,19 @@ struct Frame
     quint64 generation;                    // helper list state at begin
 };
 
-// Deeper nesting than this is not tracked (its emissions are passed through);
-// real dispatch chains stay far below it.
+// Deeper nesting of claimed emissions than this is not tracked (those
+// emissions pass unclaimed); real dispatch chains stay far below it.
 constexpr int maxDepth = 512;
 Frame frames[maxDepth];
 int frameDepth = 0;
-int untrackedDepth = 0;
 
-// Which thread is the GUI thread, answered by one thread-local read on every
-// emission: each installation gets a new serial and the installing thread
-// keeps it. Other threads hold 0 or the serial of an older installation.
+// One word answers, on every emission, both "is this the GUI thread" and "is
+// a claimed emission open": it holds the installation's serial (even), plus
+// one while claimed frames are open. The installing thread keeps the serial
+// in a thread-local, so the GUI thread with no claimed emission open is the
+// only one whose thread-local equals the word; every other case leaves the
+// path of an unclaimed emission after that one compare. Other threads hold 0
+// or the serial of an older installation. Nobody holds the initial value.
 // Initial-exec keeps the read a single instruction inside a shared library;
 // one small variable fits the static TLS space kept for loaded libraries.
 #if defined(__GNUC__) && defined(__ELF__)
@@ -57,12 +66,27 @@ int untrackedDepth = 0;
 #  define TRV_TLS_MODEL
 #endif
 thread_local quint32 threadInstallSerial TRV_TLS_MODEL = 0;
-std::atomic<quint32> installSerial{0};
+constexpr quint32 framesOpenBit = 1;
+std::atomic<quint32> dispatchState{2};
 
+inline bool onGuiThreadWithoutFrames()
+{
+    const quint32 own = threadInstallSerial;
+    return own == dispatchState.load(std::memory_order_relaxed);
+}
+
+// For the paths that already know the fast answer was no.
 inline bool onGuiThread()
 {
-    const quint32 serial = threadInstallSerial;
-    return serial != 0 && serial == installSerial.load(std::memory_order_relaxed);
+    return threadInstallSerial == (dispatchState.load(std::memory_order_relaxed) & ~framesOpenBit);
+}
+
+// Only the GUI thread changes the bit; other threads compare the word with
+// their own serial and never match either value.
+void setFramesOpen(bool open)
+{
+    const quint32 state = dispatchState.load(std::memory_order_relaxed) & ~framesOpenBit;
+    dispatchState.store(open ? state | framesOpenBit : state, std::memory_order_relaxed);
 }
 
 // The hook is being uninstalled: a serial that no thread holds makes both
@@ -70,7 +94,8 @@ inline bool onGuiThread()
 // keeps calling them.
 void stopHandlers()
 {
-    installSerial.store(installSerial.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    const quint32 serial = dispatchState.load(std::memory_order_relaxed) & ~framesOpenBit;
+    dispatchState.store(serial + 2, std::memory_order_release);
 }
 
 // A copy of a row's helpers, on the stack while it is short.
@@ -83,83 +108,82 @@ struct ClaimRow
     const QMetaObject *metaObject;
     int localIndex;
     HelperList helpers;
-    bool watchedOnly;   // every helper claims it for watched senders only
+    bool watchedOnly;        // every helper claims it for watched senders only
+    bool fixedHelpersOnly;   // every helper is a fixed one
 };
 
-constexpr int bitmapBits = 512;
-
-// What the claim check learnt about one (sender type, absolute index): the
-// claim row of the signal, or none. Direct-mapped: a collision only costs
-// the walk of the sender's meta-object chain again. Emptied whenever the
-// claims change.
-struct ClaimCacheEntry
-{
-    const std::type_info *type;
-    int signalIndex;
-    bool watchedOnly;   // the row's flag, read without following the row
-    const ClaimRow *row;
-};
-
-constexpr int cacheSize = 256;
+// Indices below this have a kind byte and cache slots of their own; claims
+// beyond it (no Qt class has that many signals) are resolved every time.
+constexpr int kindTableSize = 512;
 
 // Stale after every change of the claims (TRVSignalDispatch::claimsChanged):
-// then every bit is set, so the next emission that could be claimed reaches
-// the rebuild without the hot path testing for it.
+// then every index may be claimed and the cache is empty, so the next
+// emission that could be claimed reaches the rebuild without the hot path
+// testing for it.
 struct ClaimTable
 {
+    // What the first test of an emission learns from its absolute index.
+    enum Kind : quint8 {
+        NotClaimed = 0,
+        Claimed = 1,           // by some helper for any sender: ask the cache
+        WatchedOnly = 2,       // only for watched senders: ask the watched table first
+    };
+
+    // What the claim check learnt about one (sender type, absolute index
+    // below kindTableSize): the type's descriptor when nobody claims that
+    // signal of it, the descriptor with its lowest bit set (descriptors are
+    // aligned) when the claim row cacheRows[slot] does, 0 for nothing known.
+    // Direct-mapped on (type + index) modulo the size, which equals the
+    // index range: one type's indices never share a slot, so the type alone
+    // identifies an entry. A collision of two types only costs the walk of
+    // the sender's meta-object chain again. Emptied whenever the claims change.
+    static constexpr int cacheSize = kindTableSize;
+    static constexpr quintptr claimedBit = 1;
+
+    quint8 kinds[kindTableSize];
+    quintptr cache[cacheSize];
+    qint16 cacheRows[cacheSize];
     bool stale = true;
-    quint64 bits[bitmapBits / 64] = {~quint64(0), ~quint64(0), ~quint64(0), ~quint64(0),
-                                     ~quint64(0), ~quint64(0), ~quint64(0), ~quint64(0)};
-    // Indices whose every claim is for watched senders only: a sender that
-    // no helper watches is turned away before its type is looked at. None
-    // while stale.
-    quint64 watchedOnlyBits[bitmapBits / 64] = {};
-    bool hasHighIndex = true;              // a claim at or beyond bitmapBits
+    bool hasHighIndex = true;              // a claim at or beyond kindTableSize
     QVector<ClaimRow> rows;
-    ClaimCacheEntry cache[cacheSize] = {};
 
-    bool mayClaim(int signalIndex) const
+    ClaimTable() { invalidate(); }
+
+    Kind kindOf(int signalIndex) const
     {
         const unsigned index = unsigned(signalIndex);
-        if (Q_LIKELY(index < unsigned(bitmapBits)))
-            return bits[index / 64] & (quint64(1) << (index % 64));
-        return signalIndex >= 0 && hasHighIndex;
+        if (Q_LIKELY(index < unsigned(kindTableSize)))
+            return Kind(kinds[index]);
+        return signalIndex >= 0 && hasHighIndex ? Claimed : NotClaimed;
     }
 
-    // Only asked after mayClaim, so the index is in range when it is small.
-    bool claimedForWatchedOnly(int signalIndex) const
+    static int cacheSlot(quintptr type, int signalIndex)
     {
-        const unsigned index = unsigned(signalIndex);
-        return index < unsigned(bitmapBits)
-            && (watchedOnlyBits[index / 64] & (quint64(1) << (index % 64)));
+        // Type descriptors are static data a few dozen bytes apart: the
+        // address bits above the alignment, moved on by the index.
+        return int(((type >> 3) + unsigned(signalIndex)) & (cacheSize - 1));
     }
 
-    static int cacheSlot(const std::type_info *type, int signalIndex)
+    void clearCache()
     {
-        // Type descriptors are static data a few dozen bytes apart: mix the
-        // address bits above the alignment with the index.
-        const quintptr key = reinterpret_cast<quintptr>(type);
-        return int(((key >> 3) ^ (unsigned(signalIndex) * 0x9E3779B1u)) & (cacheSize - 1));
+        for (quintptr &entry : cache)
+            entry = 0;
     }
 
     void invalidate()
     {
         stale = true;
-        for (quint64 &word : bits)
-            word = ~quint64(0);
-        for (quint64 &word : watchedOnlyBits)
-            word = 0;
+        for (quint8 &kind : kinds)
+            kind = Claimed;
         hasHighIndex = true;
+        clearCache();
     }
 
     Q_NEVER_INLINE void rebuild()
     {
         stale = false;
         rows.clear();
-        for (quint64 &word : bits)
-            word = 0;
-        for (ClaimCacheEntry &entry : cache)
-            entry = ClaimCacheEntry{nullptr, -1, false, nullptr};
+        clearCache();
         hasHighIndex = false;
         for (TRVUserLogBaseControlHelper *helper : TRVControlHelperList::helpers()) {
             for (const TRVSignalId &id : helper->claimedSignals()) {
@@ -172,74 +196,89 @@ struct ClaimTable
                         row = &existing;
                 }
                 if (!row) {
-                    rows.append(ClaimRow{index, id.first, id.second, HelperList(), true});
+                    rows.append(ClaimRow{index, id.first, id.second, HelperList(), true, true});
                     row = &rows.last();
                 }
                 if (!row->helpers.contains(helper))
                     row->helpers.append(helper);
                 row->watchedOnly = row->watchedOnly && helper->claimsForWatchedSendersOnly(id);
-                if (index >= bitmapBits)
+                row->fixedHelpersOnly = row->fixedHelpersOnly && TRVControlHelperList::isFixed(helper);
+                if (index >= kindTableSize)
                     hasHighIndex = true;
-                else
-                    bits[index / 64] |= quint64(1) << (index % 64);
             }
         }
-        quint64 mixed[bitmapBits / 64] = {};
+        // An index is watched-only when every row at it is, and only while
+        // the table of watched objects is complete.
+        const bool watchedTableComplete = TRVWatchedObjects::isComplete();
+        for (quint8 &kind : kinds)
+            kind = NotClaimed;
         for (const ClaimRow &row : qAsConst(rows)) {
-            if (row.signalIndex < bitmapBits && !row.watchedOnly)
-                mixed[row.signalIndex / 64] |= quint64(1) << (row.signalIndex % 64);
+            if (row.signalIndex >= kindTableSize)
+                continue;
+            quint8 &kind = kinds[row.signalIndex];
+            const Kind own = row.watchedOnly && watchedTableComplete ? WatchedOnly : Claimed;
+            kind = kind == NotClaimed ? own
+                 : (kind == WatchedOnly && own == WatchedOnly ? WatchedOnly : Claimed);
         }
-        for (int word = 0; word < bitmapBits / 64; ++word)
-            watchedOnlyBits[word] = bits[word] & ~mixed[word];
     }
 
-    const ClaimRow *findRow(const QMetaObject *declaringClass, int localIndex) const
+    int findRow(const QMetaObject *declaringClass, int localIndex) const
     {
-        for (const ClaimRow &row : rows) {
-            if (row.metaObject == declaringClass && row.localIndex == localIndex)
-                return &row;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows.at(i).metaObject == declaringClass && rows.at(i).localIndex == localIndex)
+                return i;
         }
-        return nullptr;
+        return -1;
     }
 
-    // What the cache knows of the sender's signal; null when it knows
-    // nothing, or must not remember the sender. The cache is keyed by the
-    // sender's dynamic type, which costs two loads where asking the sender
-    // for its meta-object costs a virtual call. Both follow the object's
-    // vtable, so one type always maps to one meta-object, also while the
-    // object is being constructed or destroyed.
-    const ClaimCacheEntry *cached(QObject *sender, int signalIndex) const
+    // The cache is keyed by the sender's dynamic type, which costs two loads
+    // where asking the sender for its meta-object costs a virtual call. Both
+    // follow the object's vtable, so one type always maps to one meta-object,
+    // also while the object is being constructed or destroyed. A dynamic
+    // meta-object belongs to its object and may differ from one object of a
+    // type to the next: such senders are never answered from the cache.
+    static bool cacheable(QObject *sender)
     {
-        // A dynamic meta-object belongs to its object and may differ from
-        // one object of a type to the next: such senders are not cached.
-        if (Q_UNLIKELY(QObjectPrivate::get(sender)->metaObject != nullptr))
-            return nullptr;
-        const std::type_info *type = &typeid(*sender);
-        const ClaimCacheEntry &entry = cache[cacheSlot(type, signalIndex)];
-        if (Q_UNLIKELY(entry.type != type || entry.signalIndex != signalIndex))
-            return nullptr;
-        return &entry;
+        return Q_LIKELY(QObjectPrivate::get(sender)->metaObject == nullptr);
+    }
+    static quintptr typeKey(QObject *sender)
+    {
+        return reinterpret_cast<quintptr>(&typeid(*sender));
     }
 
-    // The claim row of the sender's signal, or null, remembered for the
+    // Whether the cache knows that nobody claims the signal. Only for
+    // indices below kindTableSize.
+    bool cachedUnclaimed(QObject *sender, int signalIndex) const
+    {
+        if (!cacheable(sender))
+            return false;
+        const quintptr type = typeKey(sender);
+        return cache[cacheSlot(type, signalIndex)] == type;
+    }
+
+    // The claim row of the sender's signal, or -1, remembered for the
     // sender's type when it may be.
-    const ClaimRow *rowFor(QObject *sender, int signalIndex)
+    int rowFor(QObject *sender, int signalIndex)
     {
-        const ClaimRow *row = resolveRow(sender->metaObject(), signalIndex);
-        if (!QObjectPrivate::get(sender)->metaObject) {
-            const std::type_info *type = &typeid(*sender);
-            cache[cacheSlot(type, signalIndex)] =
-                ClaimCacheEntry{type, signalIndex, row && row->watchedOnly, row};
+        const bool inCache = unsigned(signalIndex) < unsigned(kindTableSize) && cacheable(sender);
+        const quintptr type = inCache ? typeKey(sender) : 0;
+        const int slot = inCache ? cacheSlot(type, signalIndex) : 0;
+        if (inCache && cache[slot] == (type | claimedBit))
+            return cacheRows[slot];
+        const int row = resolveRow(sender->metaObject(), signalIndex);
+        if (inCache) {
+            cache[slot] = row < 0 ? type : (type | claimedBit);
+            cacheRows[slot] = qint16(row);
         }
         return row;
     }
 
-    Q_NEVER_INLINE const ClaimRow *resolveRow(const QMetaObject *senderClass, int signalIndex) const
+    Q_NEVER_INLINE int resolveRow(const QMetaObject *senderClass, int signalIndex) const
     {
         const QMetaObject *declaringClass = nullptr;
         int localIndex = -1;
         if (!TRVSignalDispatch::resolveSignal(senderClass, signalIndex, &declaringClass, &localIndex))
-            return nullptr;
+            return -1;
         return findRow(declaringClass, localIndex);
     }
 };
@@ -254,14 +293,14 @@ const QMetaObjectPrivate *privateOf(const QMetaObject *metaObject)
 // The first helper, in list order, that claims the emission of a signal
 // that has a claim row. With several helpers a copy of them is asked: a
 // helper may change the list (and so the table) while it is being asked.
-TRVUserLogBaseControlHelper *findClaimer(QObject *sender, const ClaimRow *row,
+TRVUserLogBaseControlHelper *findClaimer(QObject *sender, const ClaimRow &row,
                                          const QMetaObject *metaObject, int localIndex)
 {
-    if (row->helpers.size() == 1) {
-        TRVUserLogBaseControlHelper *only = row->helpers.first();
+    if (row.helpers.size() == 1) {
+        TRVUserLogBaseControlHelper *only = row.helpers.first();
         return only->matchesSignal(sender, metaObject, localIndex) ? only : nullptr;
     }
-    const HelperList candidates = row->helpers;
+    const HelperList candidates = row.helpers;
     for (TRVUserLogBaseControlHelper *helper : candidates) {
         if (helper->matchesSignal(sender, metaObject, localIndex))
             return helper;
@@ -269,41 +308,113 @@ TRVUserLogBaseControlHelper *findClaimer(QObject *sender, const ClaimRow *row,
     return nullptr;
 }
 
-// The rest of a begin whose signal has a claim row: out of line, so that the
-// path every other emission takes stays a handful of instructions.
-Q_NEVER_INLINE void beginWithRow(Frame &frame, const ClaimRow *row, QObject *sender, void **argv)
+// Whether a fixed helper's before and after steps may act. The fixed
+// helpers act in them only through their data managers, on a pending
+// trigger (opening a record) or an open record (its state, its end).
+bool hasPendingWork(TRVUserLogBaseControlHelper *helper)
 {
+    for (TRVUserLogDataManager *dataManager : helper->dataManagers()) {
+        if (dataManager->trigger() || !dataManager->records().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// The rest of a begin whose signal has a claim row: out of line, so that the
+// path every other emission takes stays a handful of instructions. Returns
+// whether a helper claimed the emission (and a frame was pushed for it).
+Q_NEVER_INLINE bool beginWithRow(QObject *sender, int rowIndex, void **argv, quintptr stackMark)
+{
+    const ClaimRow &row = claimTable.rows.at(rowIndex);
+    // The same test as for a watched-only index, for a signal whose index
+    // it shares with signals claimed for any sender.
+    if (row.watchedOnly && !TRVWatchedObjects::mayBeWatched(sender))
+        return false;
+    if (frameDepth == maxDepth)
+        return false;
     // Copied before asking: the row belongs to a table a helper may rebuild.
-    const QMetaObject *metaObject = row->metaObject;
-    const int localIndex = row->localIndex;
+    const QMetaObject *metaObject = row.metaObject;
+    const int localIndex = row.localIndex;
+    const int signalIndex = row.signalIndex;
+    const bool fixedHelpersOnly = row.fixedHelpersOnly;
     TRVUserLogBaseControlHelper *helper = findClaimer(sender, row, metaObject, localIndex);
     if (!helper)
-        return;
+        return false;
+    // A fixed helper's steps act only through its data managers: with no
+    // pending trigger and no open record there, both would do nothing (a
+    // change made by the host's code, the common case). The emission then
+    // passes as an unclaimed one; no other helper is asked, as before.
+    if (fixedHelpersOnly && !hasPendingWork(helper))
+        return false;
+    Frame &frame = frames[frameDepth];
+    frame.sender = sender;
+    frame.signalIndex = signalIndex;
+    frame.sameNested = 0;
+    frame.stackMark = stackMark;
     frame.helper = helper;
     frame.metaObject = metaObject;
     frame.localIndex = localIndex;
     frame.argv = argv;
     frame.recorded = false;
     frame.generation = TRVControlHelperList::generation();
+    if (frameDepth++ == 0)
+        setFramesOpen(true);
     // The frame stays valid while the before step nests further emissions:
     // frames live in a fixed array.
     helper->beforeSignal(sender, metaObject, localIndex, argv, &frame.recorded);
+    return true;
 }
 
-// A begin past the bitmap that the claim cache cannot answer: the table is
-// stale, the sender has a dynamic meta-object, or its type and index are
-// new to the cache.
-Q_NEVER_INLINE void beginUncached(Frame &frame, QObject *sender, int signalIndex, void **argv)
+// A begin that the claim cache did not answer with "nobody": the table is
+// stale, the sender has a dynamic meta-object, its type and index are new
+// to the cache, or the signal is claimed.
+Q_NEVER_INLINE bool beginUncached(QObject *sender, int signalIndex, void **argv, quintptr stackMark)
 {
     if (claimTable.stale) {
         claimTable.rebuild();
-        if (!claimTable.mayClaim(signalIndex))
-            return;
+        const ClaimTable::Kind kind = claimTable.kindOf(signalIndex);
+        if (kind == ClaimTable::NotClaimed)
+            return false;
+        if (kind == ClaimTable::WatchedOnly && !TRVWatchedObjects::mayBeWatched(sender))
+            return false;
     }
-    const ClaimRow *row = claimTable.rowFor(sender, signalIndex);
-    if (!row || (row->watchedOnly && !TRVWatchedObjects::mayBeWatched(sender)))
-        return;
-    beginWithRow(frame, row, sender, argv);
+    const int row = claimTable.rowFor(sender, signalIndex);
+    if (row < 0)
+        return false;
+    return beginWithRow(sender, row, argv, stackMark);
+}
+
+// The claim check of a begin. Returns whether a helper claimed the emission.
+inline bool claimCheck(QObject *sender, int signalIndex, void **argv, quintptr stackMark)
+{
+    const ClaimTable::Kind kind = claimTable.kindOf(signalIndex);
+    if (Q_LIKELY(kind == ClaimTable::NotClaimed))
+        return false;
+    // A sender that no helper watches, of a signal claimed only for watched
+    // senders (a hidden button's click): nobody would claim it.
+    if (kind == ClaimTable::WatchedOnly && !TRVWatchedObjects::mayBeWatched(sender))
+        return false;
+    if (Q_LIKELY(unsigned(signalIndex) < unsigned(kindTableSize)
+                 && claimTable.cachedUnclaimed(sender, signalIndex)))
+        return false;
+    return beginUncached(sender, signalIndex, argv, stackMark);
+}
+
+// The rest of a begin whose index below kindTableSize some claim has, when
+// the claim cache did not answer "nobody". Like every function the handlers
+// hand over to, it takes the stack mark itself: entered from the handler's
+// own frame (by a jump, or by a call where the compiler makes no tail
+// calls), it sees the handler's call frame, so marks taken in any of them
+// compare as the handlers' own would.
+Q_NEVER_INLINE void beginOfClaimedIndex(QObject *sender, int signalIndex, void **argv)
+{
+    beginUncached(sender, signalIndex, argv, TRV_STACK_MARK());
+}
+
+// The claim check of a begin at an index beyond kindTableSize.
+Q_NEVER_INLINE void beginOfHighIndex(QObject *sender, int signalIndex, void **argv)
+{
+    claimCheck(sender, signalIndex, argv, TRV_STACK_MARK());
 }
 
 bool helperStillListed(TRVUserLogBaseControlHelper *helper)
@@ -318,10 +429,12 @@ bool helperStillListed(TRVUserLogBaseControlHelper *helper)
 void closeTopFrame(QObject *sender, bool ended)
 {
     Frame &frame = frames[--frameDepth];
+    if (frameDepth == 0)
+        setFramesOpen(false);
     TRVUserLogBaseControlHelper *helper = frame.helper;
+    frame.helper = nullptr;
     if (!helper)
         return;
-    frame.helper = nullptr;
     if (frame.generation != TRVControlHelperList::generation() && !helperStillListed(helper))
         return;
     // Copies: the after step may emit, and its frames reuse this slot.
@@ -332,70 +445,65 @@ void closeTopFrame(QObject *sender, bool ended)
     helper->afterSignal(ended ? sender : nullptr, metaObject, localIndex, argv, &recorded);
 }
 
-// A begin at the same stack depth as an open frame, or above it, proves
-// that frame's emission is over: a live emission's slots, and so everything
-// they emit, run deeper. (The stack grows downwards on every supported
-// platform.) Such a frame lost its end because its sender was destroyed.
-Q_NEVER_INLINE void closeFinishedFramesSlow(quintptr stackMark)
+// Frames at or beyond a stack mark are over: a live emission's slots, and
+// so everything they emit, run deeper. (The stack grows downwards on every
+// supported platform.) Such a frame lost its end because its sender was
+// destroyed.
+void closeFramesAbove(quintptr stackMark, bool includingEqual)
 {
-    while (frameDepth > 0 && frames[frameDepth - 1].stackMark <= stackMark)
+    while (frameDepth > 0
+           && (frames[frameDepth - 1].stackMark < stackMark
+               || (includingEqual && frames[frameDepth - 1].stackMark == stackMark)))
         closeTopFrame(nullptr, false);
-    untrackedDepth = 0;   // those were nested deeper still
 }
 
-inline void closeFinishedFrames(quintptr stackMark)
-{
-    if (Q_UNLIKELY(frameDepth > 0 && frames[frameDepth - 1].stackMark <= stackMark))
-        closeFinishedFramesSlow(stackMark);
-}
-
-// The claim check of a begin whose frame is pushed.
-inline void beginPushed(Frame &frame, QObject *sender, int signalIndex, void **argv)
-{
-    if (!claimTable.mayClaim(signalIndex))
-        return;
-    // A sender that no helper watches, of a signal claimed only for watched
-    // senders (a hidden button's click): nobody would claim it.
-    if (claimTable.claimedForWatchedOnly(signalIndex) && !TRVWatchedObjects::mayBeWatched(sender))
-        return;
-    const ClaimCacheEntry *entry = claimTable.stale ? nullptr : claimTable.cached(sender, signalIndex);
-    if (Q_UNLIKELY(!entry)) {
-        beginUncached(frame, sender, signalIndex, argv);
-        return;
-    }
-    if (!entry->row)
-        return;
-    // The same for a signal whose index it shares with others.
-    if (entry->watchedOnly && !TRVWatchedObjects::mayBeWatched(sender))
-        return;
-    beginWithRow(frame, entry->row, sender, argv);
-}
-
-// A begin that first closes finished frames, or finds the stack full.
-Q_NEVER_INLINE void beginAfterFinishedFrames(QObject *sender, int signalIndex, void **argv,
-                                             quintptr stackMark)
-{
-    closeFinishedFrames(stackMark);
-    if (frameDepth == maxDepth) {
-        ++untrackedDepth;
-        return;
-    }
-    Frame &frame = frames[frameDepth++];
-    frame.sender = sender;
-    frame.signalIndex = signalIndex;
-    frame.stackMark = stackMark;
-    beginPushed(frame, sender, signalIndex, argv);
-}
-
-// An end that is not the plain pop of an unclaimed innermost frame.
-Q_NEVER_INLINE void endClaimedOrLost(QObject *sender, int signalIndex)
+// The open frame an emission of sender's signal belongs to, innermost first,
+// or -1.
+int findFrame(QObject *sender, int signalIndex)
 {
     int match = frameDepth - 1;
     while (match >= 0 && (frames[match].sender != sender || frames[match].signalIndex != signalIndex))
         --match;
-    // No frame: the emission began before the hook was installed.
-    if (match < 0)
+    return match;
+}
+
+// A begin on the GUI thread while claimed emissions are open, or a begin on
+// another thread.
+Q_NEVER_INLINE void beginWithFramesOpen(QObject *sender, int signalIndex, void **argv)
+{
+    if (!onGuiThread())
         return;
+    const quintptr stackMark = TRV_STACK_MARK();
+    // A begin at the same stack depth as an open frame, or above it, proves
+    // that frame's emission is over.
+    closeFramesAbove(stackMark, true);
+    if (claimCheck(sender, signalIndex, argv, stackMark))
+        return;
+    // Unclaimed: its end must not be taken for the end of an open claimed
+    // emission of the same sender and signal.
+    const int match = findFrame(sender, signalIndex);
+    if (match >= 0)
+        ++frames[match].sameNested;
+}
+
+// An end on the GUI thread while claimed emissions are open, or an end on
+// another thread.
+Q_NEVER_INLINE void endWithFramesOpen(QObject *sender, int signalIndex)
+{
+    if (!onGuiThread())
+        return;
+    const quintptr stackMark = TRV_STACK_MARK();
+    const int match = findFrame(sender, signalIndex);
+    if (match < 0) {
+        // The end of an unclaimed emission (or one that began before the
+        // hook was installed): whatever began inside it is over.
+        closeFramesAbove(stackMark, false);
+        return;
+    }
+    if (frames[match].sameNested > 0) {
+        --frames[match].sameNested;
+        return;
+    }
     // Frames above the match are over (ends come last in, first out); their
     // senders were destroyed.
     while (frameDepth - 1 > match)
@@ -412,53 +520,48 @@ bool TRVSignalDispatch::install()
         for (Frame &frame : frames)
             frame.helper = nullptr;
         frameDepth = 0;
-        untrackedDepth = 0;
-        const quint32 serial = installSerial.load(std::memory_order_relaxed) + 1;
+        const quint32 serial = (dispatchState.load(std::memory_order_relaxed) & ~framesOpenBit) + 2;
         threadInstallSerial = serial;
-        installSerial.store(serial, std::memory_order_release);
+        dispatchState.store(serial, std::memory_order_release);
     }
     return TRVSignalHookManager::instance().installHook(&TRVSignalDispatch::signalBegin,
                                                          &TRVSignalDispatch::signalEnd,
                                                          &stopHandlers);
 }
 
-// Every call this path makes is its last act, so the path of an unclaimed
-// emission saves no registers: whatever is not a plain push, a bitmap test
-// and a cache probe continues out of line.
+// The path of an unclaimed emission: one compare answers the thread and
+// whether claimed emissions are open, one table byte the index; a signal
+// claimed at that index costs a probe of the watched table or of the claim
+// cache. Every call it makes is its last act, so it saves no registers, and
+// the functions it hands over to take the stack mark themselves.
 void TRVSignalDispatch::signalBegin(QObject *sender, int signalIndex, void **argv)
 {
-    if (!onGuiThread())
-        return;
-    const quintptr stackMark = TRV_STACK_MARK();
-    const int depth = frameDepth;
-    if (Q_UNLIKELY((depth > 0 && frames[depth - 1].stackMark <= stackMark) || depth == maxDepth)) {
-        beginAfterFinishedFrames(sender, signalIndex, argv, stackMark);
+    if (Q_UNLIKELY(!onGuiThreadWithoutFrames())) {
+        beginWithFramesOpen(sender, signalIndex, argv);
         return;
     }
-    Frame &frame = frames[depth];
-    frameDepth = depth + 1;
-    frame.sender = sender;
-    frame.signalIndex = signalIndex;
-    frame.stackMark = stackMark;
-    beginPushed(frame, sender, signalIndex, argv);
+    if (Q_LIKELY(unsigned(signalIndex) < unsigned(kindTableSize))) {
+        const ClaimTable::Kind kind = ClaimTable::Kind(claimTable.kinds[signalIndex]);
+        if (Q_LIKELY(kind == ClaimTable::NotClaimed))
+            return;
+        // A sender that no helper watches, of a signal claimed only for
+        // watched senders (a hidden button's click): nobody would claim it.
+        if (kind == ClaimTable::WatchedOnly && !TRVWatchedObjects::isWatchedInCompleteTable(sender))
+            return;
+        if (Q_LIKELY(claimTable.cachedUnclaimed(sender, signalIndex)))
+            return;
+        beginOfClaimedIndex(sender, signalIndex, argv);
+        return;
+    }
+    beginOfHighIndex(sender, signalIndex, argv);
 }
 
+// With no claimed emission open, an end has nothing to pair.
 void TRVSignalDispatch::signalEnd(QObject *sender, int signalIndex)
 {
-    if (!onGuiThread())
+    if (Q_LIKELY(onGuiThreadWithoutFrames()))
         return;
-    if (Q_UNLIKELY(untrackedDepth > 0)) {
-        --untrackedDepth;
-        return;
-    }
-    int match = frameDepth - 1;
-    // The common case: the end of the innermost open emission, unclaimed.
-    if (Q_LIKELY(match >= 0 && frames[match].sender == sender
-                 && frames[match].signalIndex == signalIndex && !frames[match].helper)) {
-        frameDepth = match;
-        return;
-    }
-    endClaimedOrLost(sender, signalIndex);
+    endWithFramesOpen(sender, signalIndex);
 }
 
 bool TRVSignalDispatch::resolveSignal(const QMetaObject *senderClass, int signalIndex,

@@ -8,14 +8,16 @@ class QObject;
 // The replacement dispatch: the first control helper that claims an emission
 // runs its before step when the emission begins and its after step when the
 // emission's last slot has returned. A stack of frames that belongs to the
-// GUI thread carries the claim from begin to end, so nested emissions nest.
+// GUI thread carries each claim from begin to end, so nested emissions nest.
 //
-// Every emission of the process passes here. Emissions of other threads
-// return after one thread-local read. On the GUI thread an unclaimed
-// emission costs one frame write and one bit test of its absolute index;
-// when some claimed signal shares that index, also one lookup of the
-// sender's class in a small direct-mapped cache (the walk of its meta-object
-// chain happens once per class and index). Nothing is allocated.
+// Every emission of the process passes here. An unclaimed one costs, on
+// any thread, one compare of a thread-local with a global word (which also
+// tells whether claimed emissions are open) and, on the GUI thread, one
+// table byte of its absolute index; when some claimed signal shares that
+// index, also one probe of the watched table or of a small direct-mapped
+// cache keyed by the sender's class (the walk of its meta-object chain
+// happens once per class and index). Its end costs the same compare. It gets
+// no frame, and nothing is allocated.
 class TRVSignalDispatch
 {
 public:
@@ -37,6 +39,6 @@ public:
     // rebuilt at the next emission that could be claimed.
     static void claimsChanged();
 
-    // Open frames of the GUI thread (emissions begun and not yet ended).
+    // Open frames of the GUI thread (claimed emissions begun and not yet ended).
     static int depth();
 };

@@ -1,5 +1,7 @@
 #include "TRVWatchedObjects.h"
 
+#include "TRVSignalDispatch.h"
+
 #include <cstdlib>
 
 namespace {
@@ -69,13 +71,16 @@ void TRVWatchedObjects::add(const QObject *obj)
     // Grow (or clean out removed keys) before the table is half used.
     if (quintptr(s_used + 1) * 2 > s_table.mask + 1) {
         quintptr capacity = 64;
-        while (quintptr(s_size + 1) * 4 > capacity)
+        while (quintptr(s_size + 1) * 8 > capacity)
             capacity *= 2;
         rehash(capacity);
         if (quintptr(s_used + 1) >= s_table.mask + 1) {
             // Out of memory and no room left: answer "maybe" for everyone
             // rather than turn a watched sender away.
             s_table.complete = false;
+            // The signal hook turns unwatched senders away only while the
+            // table is complete.
+            TRVSignalDispatch::claimsChanged();
             return;
         }
         slot = findSlot(key);
@@ -108,6 +113,12 @@ void TRVWatchedObjects::remove(const QObject *obj)
     s_table.keys[slot] = removedKey;
     s_counts[slot] = 0;
     --s_size;
+    // Removed keys lengthen every probe that passes them, also the probes
+    // for objects nobody watches. Once most used slots are removed ones
+    // (a large form was hidden), the table is rebuilt without them; that
+    // costs one pass over it per as many removals as it has slots in use.
+    if (s_used > 64 && s_used - s_size > 3 * s_size)
+        rehash(s_table.mask + 1);
 }
 
 int TRVWatchedObjects::count(const QObject *obj)

@@ -95,6 +95,8 @@ private slots:
     void sharedIndexAsksTheClaimsForAnySender();
     void claimCacheKeepsSenderTypesApart();
     void claimMadeAfterAnEmissionIsHonoured();
+    void onlyFixedHelpersHaveTheirIdleStepsSkipped();
+    void unclaimedReentryDoesNotEndTheClaimedEmission();
     void applicationEventsReachTheHelpersThatTakeThem_data();
     void applicationEventsReachTheHelpersThatTakeThem();
 
@@ -280,6 +282,53 @@ void tst_CaptureHotPath::claimMadeAfterAnEmissionIsHonoured()
     emit emitter.fired(4);
     QCOMPARE(helper->events.size(), 2);
     TRVControlHelperList::append(helper);
+}
+
+void tst_CaptureHotPath::onlyFixedHelpersHaveTheirIdleStepsSkipped()
+{
+    // The hook skips the steps of a claimed emission whose claimer is a
+    // fixed helper with nothing pending; any other helper is always asked
+    // (claimCacheKeepsSenderTypesApart shows its steps run with no trigger).
+    m_manager = new TRVControlManager;
+    QVERIFY(m_manager->setUp());
+    QCOMPARE(m_manager->helpers().size(), 14);
+    for (TRVUserLogBaseControlHelper *helper : m_manager->helpers())
+        QVERIFY(TRVControlHelperList::isFixed(helper));
+    auto *other = new CaptureTestHelper(m_manager);
+    QVERIFY(!TRVControlHelperList::isFixed(other));
+    QVERIFY(!TRVControlHelperList::isFixed(nullptr));
+    delete other;
+}
+
+void tst_CaptureHotPath::unclaimedReentryDoesNotEndTheClaimedEmission()
+{
+    // Unclaimed emissions get no frame; one of the same sender and signal
+    // inside a claimed one must not be taken for the claimed one's end.
+    m_manager = new TRVControlManager;
+    auto *helper = new CaptureTestHelper(m_manager);
+    m_manager->addHelper(helper);
+    QVERIFY(TRVSignalDispatch::install());
+    CaptureEmitter emitter(QStringLiteral("e"));
+    helper->addWatchedWidget(&emitter);
+
+    QStringList seenInside;
+    int depthInside = -1;
+    connect(&emitter, &CaptureEmitter::fired, this, [&](int value) {
+        if (value != 0)
+            return;
+        helper->removeWatchedWidget(&emitter);   // the re-entry is claimed by nobody
+        emit emitter.fired(1);
+        seenInside = helper->events;
+        depthInside = TRVSignalDispatch::depth();
+        helper->addWatchedWidget(&emitter);
+    });
+
+    emit emitter.fired(0);
+    QCOMPARE(seenInside, QStringList({"before:e"}));
+    QCOMPARE(depthInside, 1);
+    QCOMPARE(helper->events, QStringList({"before:e", "after:e"}));
+    QCOMPARE(helper->afterSenders, QList<QObject *>({&emitter}));
+    QCOMPARE(TRVSignalDispatch::depth(), 0);
 }
 
 void tst_CaptureHotPath::applicationEventsReachTheHelpersThatTakeThem_data()
