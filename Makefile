@@ -71,7 +71,7 @@ ASAN_RUN = ASAN_OPTIONS=fast_unwind_on_malloc=0:strict_string_checks=1:check_ini
 # the sanitizer runtime preloaded); the allocation-count test puts its own
 # malloc in place of the sanitizer's; make demo's own output is checked once,
 # in the plain build.
-SANITIZE_EXCLUDE = ^(demo_minimal_host|demo_quiet_make|integration_.*|demo_preload_xdotool|tst_realinput|tst_perf_allocations)$$
+SANITIZE_EXCLUDE = ^(demo_minimal_host|demo_quiet_make|integration_.*|demo_preload_xdotool|tst_realinput|realinput_.*|tst_perf_allocations)$$
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 # The demo session runs in a second pass without leak checking (so also
