@@ -38,17 +38,8 @@ for tool in Xvfb xdotool "$program"; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps installs it)"
 done
 
-# A display of our own; Xvfb writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-tries=0
-while [ ! -s "$work/display" ]; do
-    tries=$((tries + 1))
-    [ $tries -le 100 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+. "$source_dir"/tests/scripts/xvfb-display.sh
+start_xvfb
 export QT_QPA_PLATFORM=xcb
 
 cat >"$work/settings.json" <<'JSON'

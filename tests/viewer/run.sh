@@ -76,16 +76,9 @@ program=$examples/widgets/dialogs/extension/extension
 for tool in Xvfb xdotool "$program"; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps installs it)"
 done
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids="$pids $!"
-tries=0
-while [ ! -s "$work/display" ]; do
-    tries=$((tries + 1))
-    [ $tries -le 100 ] || fail "Xvfb did not start"
-    sleep 0.1
-done
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+. "$source_dir"/tests/scripts/xvfb-display.sh
+start_xvfb
+pids="$pids $xvfb_pid"
 printf '{ "--QCheckBox-Match &case": "fncode=3201" }\n' >"$work/settings.json"
 USERLOG_BUILD_DIR=$build_dir QT_QPA_PLATFORM=xcb "$source_dir/scripts/userlog-run" \
     --settings "$work/settings.json" --output "$work/records.jsonl" --trace "$work/example.json" \
