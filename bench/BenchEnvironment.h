@@ -61,3 +61,19 @@ private:
     QWidget *m_eventWindow = nullptr;
     TestWorkWindow *m_workWindow = nullptr;
 };
+
+// The states every benchmark program compares: the watched-widget counts and
+// the callback sets, each with the name its table column carries.
+const int benchWatchedCounts[] = {0, 100, 10000};
+
+struct BenchHookVariant
+{
+    BenchEnvironment::Hook hook;
+    const char *name;
+};
+
+const BenchHookVariant benchHookVariants[] = {
+    {BenchEnvironment::Hook::None, "qt"},
+    {BenchEnvironment::Hook::DoNothing, "nothing"},
+    {BenchEnvironment::Hook::Library, "library"},
+};

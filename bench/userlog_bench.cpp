@@ -54,19 +54,9 @@ Q_NEVER_INLINE void atShiftedStack(Body &&body)
     body();
 }
 
-const int watchedCounts[] = {0, 100, 10000};
-
-struct HookVariant
-{
-    Hook hook;
-    const char *name;
-};
-
-const HookVariant hookVariants[] = {
-    {Hook::None, "qt"},
-    {Hook::DoNothing, "nothing"},
-    {Hook::Library, "library"},
-};
+const auto &watchedCounts = benchWatchedCounts;
+using HookVariant = BenchHookVariant;
+const auto &hookVariants = benchHookVariants;
 
 struct EmissionKind
 {

@@ -20,17 +20,7 @@ public:
     {
         if (Q_UNLIKELY(!s_table.complete))
             return true;
-        const quintptr key = reinterpret_cast<quintptr>(obj);
-        const quintptr mask = s_table.mask;
-        const quintptr *keys = s_table.keys;
-        for (quintptr slot = hash(key) & mask;; slot = (slot + 1) & mask) {
-            const quintptr found = keys[slot];
-            // Empty first: a null object would match an empty slot.
-            if (found == emptyKey)
-                return false;
-            if (found == key)
-                return true;
-        }
+        return isWatchedInCompleteTable(obj);
     }
 
     // mayBeWatched for a caller that knows the table is complete (the signal
@@ -42,6 +32,7 @@ public:
         const quintptr *keys = s_table.keys;
         for (quintptr slot = hash(key) & mask;; slot = (slot + 1) & mask) {
             const quintptr found = keys[slot];
+            // Empty first: a null object would match an empty slot.
             if (found == emptyKey)
                 return false;
             if (found == key)

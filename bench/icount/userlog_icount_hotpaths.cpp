@@ -59,19 +59,9 @@ void count(const std::string &name, Body body, int shortCount = shortRun, int lo
     countLoop(name, longCount, body);
 }
 
-const int watchedCounts[] = {0, 100, 10000};
-
-struct HookVariant
-{
-    Hook hook;
-    const char *name;
-};
-
-const HookVariant hookVariants[] = {
-    {Hook::None, "qt"},
-    {Hook::DoNothing, "nothing"},
-    {Hook::Library, "library"},
-};
+const auto &watchedCounts = benchWatchedCounts;
+using HookVariant = BenchHookVariant;
+const auto &hookVariants = benchHookVariants;
 
 template <class Emit>
 void countEmission(const char *kind, Emit emitOnce)
