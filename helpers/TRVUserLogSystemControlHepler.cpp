@@ -95,7 +95,9 @@ void TRVUserLogSystemControlHepler::onApplicationEvent(QObject *obj, QEvent *eve
         logEscClose(obj);
         break;
     case QEvent::Hide:
-        if (m_closingWindow && closes(obj, m_closingWindow.data())) {
+        // A close hides the window from code; a spontaneous hide is the
+        // window system's, for a window minimised and still open.
+        if (m_closingWindow && !event->spontaneous() && closes(obj, m_closingWindow.data())) {
             QObject *window = m_closingWindow.data();
             m_closingWindow = nullptr;
             logWindowClose(window);

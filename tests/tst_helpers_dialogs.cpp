@@ -97,6 +97,7 @@ class tst_HelpersDialogs : public QObject
 
 private slots:
     void refusedCloseIsNoAction();
+    void minimizedAfterRefusedCloseIsNoAction();
     void dialogAcceptedByItsButton();
     void dialogAcceptedByCodeAfterOutsideClick();
     void dialogAcceptedAfterAKeyInside_data();
@@ -450,6 +451,34 @@ void tst_HelpersDialogs::refusedCloseIsNoAction()
 
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.refuse = false;
+    closeAsTheWindowManager(&other);
+    QVERIFY(!other.isVisible());
+    QCOMPARE(session.urls(), QStringList{url});
+}
+
+// The window system's hide of a minimised window is no close: after a
+// refused close, minimising the window from its title bar (no press inside
+// it) records nothing.
+void tst_HelpersDialogs::minimizedAfterRefusedCloseIsNoAction()
+{
+    const QString url = QStringLiteral("Test|Frame--QWidgetWindow-WinClose");
+    HelperTestSession session({url});
+    Desk desk;
+    QVERIFY(desk.ready());
+    Refusing other;
+    other.resize(200, 100);
+    QVERIFY(showAndWait(&other));
+
+    closeAsTheWindowManager(&other);
+    QVERIFY(other.isVisible());
+
+    // Qt sends the minimised window a spontaneous hide.
+    other.setWindowState(Qt::WindowMinimized);
+    QVERIFY(other.isMinimized());
+    QCOMPARE(session.emittedUrls(), QStringList());
+
+    other.setWindowState(Qt::WindowNoState);
     other.refuse = false;
     closeAsTheWindowManager(&other);
     QVERIFY(!other.isVisible());
