@@ -1,4 +1,5 @@
 #include "TRVControlManager.h"
+#include "TRVHostCast.h"
 
 #include "ITRVUserActionCurWid.h"
 #include "ITRVUserLogFunction.h"
@@ -29,12 +30,37 @@ constexpr int managerEventTypes[] = {QEvent::Show, QEvent::Hide, QEvent::WindowA
                                      workWindowLeftEvent, windowDataChangedEvent};
 
 // Live managers, told when the helpers' event types may have changed. GUI
-// thread only, like the managers.
+// thread only, like the managers. Never destroyed, like every static the
+// event and emission paths read: see ProcessEnd.
 QList<TRVControlManager *> &liveManagers()
 {
-    static QList<TRVControlManager *> managers;
-    return managers;
+    static auto *managers = new QList<TRVControlManager *>;
+    return *managers;
 }
+
+// Set when this library's static objects start to go.
+bool processEnding = false;
+
+// The manager whose setUp installed the signal hook, until its shutDown.
+TRVControlManager *hookOwner = nullptr;
+
+// A host that leaves without deleting the service (exit() from a slot or a
+// timer, a return from main) has its own static objects destroyed after this
+// library's, and their destructors may still emit signals and send events.
+// Constructed when the library is loaded, this object goes after every
+// static the library made later and before the host's: from then on the
+// library stands aside, so no emission or event reaches a helper whose
+// statics are gone. (The library is never unloaded before the process ends.)
+struct ProcessEnd
+{
+    ~ProcessEnd()
+    {
+        processEnding = true;
+        TRVSignalDispatch::standAside();
+        for (TRVControlManager *manager : qAsConst(liveManagers()))
+            manager->standAside();
+    }
+} processEnd;
 
 } // namespace
 
@@ -62,7 +88,12 @@ void TRVControlManager::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    TRVSignalHookManager::instance().uninstallAll();
+    // The hook of a newer manager stays (a host may delete the old service
+    // after creating the new one).
+    if (!hookOwner || hookOwner == this) {
+        hookOwner = nullptr;
+        TRVSignalHookManager::instance().uninstallAll();
+    }
     if (m_filterInstalled && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
     m_filterInstalled = false;
@@ -72,6 +103,11 @@ void TRVControlManager::shutDown()
 
 bool TRVControlManager::setUp()
 {
+    // The newest service captures, whichever order the host creates and
+    // deletes services in: an older one still alive stops now; its owner
+    // deletes it when it likes.
+    if (hookOwner && hookOwner != this)
+        hookOwner->shutDown();
     if (QCoreApplication *app = QCoreApplication::instance()) {
         app->installEventFilter(this);
         m_filterInstalled = true;
@@ -81,7 +117,10 @@ bool TRVControlManager::setUp()
 
     m_helpers.append(TRVControlHelperList::createFixedHelpers(this));
     fillContainerList();
-    return TRVSignalDispatch::install();
+    const bool installed = TRVSignalDispatch::install();
+    if (installed)
+        hookOwner = this;
+    return installed;
 }
 
 void TRVControlManager::addHelper(TRVUserLogBaseControlHelper *helper)
@@ -102,11 +141,21 @@ void TRVControlManager::helpersChanged()
 
 void TRVControlManager::markEventTypesStale()
 {
-    std::memset(m_filteredEventTypes, 1, sizeof m_filteredEventTypes);
+    std::memset(m_filteredEventTypes, processEnding ? 0 : 1, sizeof m_filteredEventTypes);
+}
+
+void TRVControlManager::standAside()
+{
+    // The filter's first test turns every event away.
+    std::memset(m_filteredEventTypes, 0, sizeof m_filteredEventTypes);
 }
 
 void TRVControlManager::fillEventTypes()
 {
+    if (processEnding) {
+        standAside();
+        return;
+    }
     for (int type = 0; type < eventTypeCount; ++type)
         m_filteredEventTypes[type] = someHelperTakes(type) ? 1 : 0;
     for (int type : managerEventTypes)
@@ -181,6 +230,10 @@ bool TRVControlManager::filterEvent(QObject *obj, QEvent *event)
     const int type = static_cast<int>(event->type());
     switch (type) {
     case QEvent::Show:
+        // A control is shown before the user can reach it: one of a class
+        // from a library loaded since an unload must not meet an answer
+        // that was learnt for an unloaded class at its address.
+        TRVSignalDispatch::checkUnloadedModules();
         onShow(obj);
         break;
     case QEvent::Hide: {
@@ -192,9 +245,9 @@ bool TRVControlManager::filterEvent(QObject *obj, QEvent *event)
         break;
     }
     case QEvent::WindowActivate:
-        if (ITRVUserActionCurWid *window = dynamic_cast<ITRVUserActionCurWid *>(obj))
+        if (ITRVUserActionCurWid *window = TRVHostCast::hostInterface<ITRVUserActionCurWid>(obj))
             setCurrentWorkWindow(obj, window);
-        else if (ITRVUserLogFunction *function = dynamic_cast<ITRVUserLogFunction *>(obj))
+        else if (ITRVUserLogFunction *function = TRVHostCast::hostInterface<ITRVUserLogFunction>(obj))
             setFunctionObject(obj, function);
         break;
     case workWindowLeftEvent:
@@ -230,9 +283,18 @@ bool TRVControlManager::filterEvent(QObject *obj, QEvent *event)
 // pending trigger stale, and the helpers may then set this press's own.
 void TRVControlManager::onUserInput(QObject *obj, QEvent *event)
 {
+    // Whatever emission is still open below this point of the stack lost
+    // its end (its slot threw, or deleted its sender): this input must not
+    // be named inside it.
+    TRVSignalDispatch::closeLostFrames();
+    if (hookOwner == this)
+        TRVSignalHookManager::instance().checkHook();
     const QObject *target = m_userInput.notePress(obj, event);
     if (!target)
         return;
+    // The same before the press that may set a trigger (a shortcut of a new
+    // plugin's action is never shown).
+    TRVSignalDispatch::checkUnloadedModules();
     for (TRVUserLogBaseControlHelper *helper : qAsConst(m_helpers)) {
         for (TRVUserLogDataManager *dataManager : helper->dataManagers())
             dataManager->dropTriggerUnlessWithin(target);
@@ -263,7 +325,7 @@ void TRVControlManager::onShow(QObject *obj)
         }
     }
 
-    if (ITRVUserActionCurWid *window = dynamic_cast<ITRVUserActionCurWid *>(obj))
+    if (ITRVUserActionCurWid *window = TRVHostCast::hostInterface<ITRVUserActionCurWid>(obj))
         setCurrentWorkWindow(obj, window);
 }
 
@@ -322,12 +384,12 @@ void TRVControlManager::doFunctionCurWid(QObject *obj)
 // cast answers null.
 ITRVUserActionCurWid *TRVControlManager::currentWorkWindow() const
 {
-    return m_curWidObject ? dynamic_cast<ITRVUserActionCurWid *>(m_curWidObject.data()) : nullptr;
+    return m_curWidObject ? TRVHostCast::hostInterface<ITRVUserActionCurWid>(m_curWidObject.data()) : nullptr;
 }
 
 ITRVUserLogFunction *TRVControlManager::functionObject() const
 {
-    return m_functionObject ? dynamic_cast<ITRVUserLogFunction *>(m_functionObject.data()) : nullptr;
+    return m_functionObject ? TRVHostCast::hostInterface<ITRVUserLogFunction>(m_functionObject.data()) : nullptr;
 }
 
 QJsonObject TRVControlManager::currentWindowData() const

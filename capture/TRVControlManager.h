@@ -41,6 +41,9 @@ public:
     // code (the log sink) while this manager's frames are on the stack.
     bool isDelivering() const { return m_deliveryDepth > 0; }
 
+    // The process is ending: the filter lets every event pass untouched.
+    void standAside();
+
     // Installs the event filter, creates the helpers, fills the container
     // list and installs the signal hook; returns whether the hook is in.
     bool setUp();

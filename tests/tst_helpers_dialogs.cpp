@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWindow>
+#include <QTimer>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -98,6 +99,8 @@ class tst_HelpersDialogs : public QObject
 private slots:
     void refusedCloseIsNoAction();
     void minimizedAfterRefusedCloseIsNoAction();
+    void hiddenByCodeAfterRefusedCloseIsNoAction();
+    void closeAcceptedAfterAQuestionIsAnAction();
     void dialogAcceptedByItsButton();
     void dialogAcceptedByCodeAfterOutsideClick();
     void dialogAcceptedAfterAKeyInside_data();
@@ -420,9 +423,20 @@ class Refusing : public QWidget
 {
 public:
     bool refuse = true;
+    // Asks first, as a "save changes?" box does, with a nested event loop;
+    // the answer is then refuse's.
+    bool ask = false;
 
 protected:
-    void closeEvent(QCloseEvent *event) override { event->setAccepted(!refuse); }
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (ask) {
+            QDialog question(this);
+            QTimer::singleShot(0, &question, &QDialog::accept);
+            question.exec();
+        }
+        event->setAccepted(!refuse);
+    }
 };
 
 } // namespace
@@ -479,6 +493,42 @@ void tst_HelpersDialogs::minimizedAfterRefusedCloseIsNoAction()
     QCOMPARE(session.emittedUrls(), QStringList());
 
     other.setWindowState(Qt::WindowNoState);
+    other.refuse = false;
+    closeAsTheWindowManager(&other);
+    QVERIFY(!other.isVisible());
+    QCOMPARE(session.urls(), QStringList{url});
+}
+
+void tst_HelpersDialogs::hiddenByCodeAfterRefusedCloseIsNoAction()
+{
+    const QString url = QStringLiteral("Test|Frame--QWidgetWindow-WinClose");
+    HelperTestSession session({url});
+    Desk desk;
+    QVERIFY(desk.ready());
+    Refusing other;
+    other.resize(200, 100);
+    QVERIFY(showAndWait(&other));
+
+    closeAsTheWindowManager(&other);
+    QVERIFY(other.isVisible());
+    // Nothing pressed inside it; the program hides it later (an idle lock).
+    QTimer::singleShot(0, &other, &QWidget::hide);
+    QTRY_VERIFY(!other.isVisible());
+    QCOMPARE(session.emittedUrls(), QStringList());
+}
+
+void tst_HelpersDialogs::closeAcceptedAfterAQuestionIsAnAction()
+{
+    const QString url = QStringLiteral("Test|Frame--QWidgetWindow-WinClose");
+    HelperTestSession session({url});
+    Desk desk;
+    QVERIFY(desk.ready());
+    Refusing other;
+    other.resize(200, 100);
+    QVERIFY(showAndWait(&other));
+
+    // "Save changes?" answered "Discard": the close goes on.
+    other.ask = true;
     other.refuse = false;
     closeAsTheWindowManager(&other);
     QVERIFY(!other.isVisible());

@@ -25,6 +25,7 @@
 #include <QLibrary>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -46,6 +47,7 @@ public:
         return m_file.open(QIODevice::WriteOnly | QIODevice::Append);
     }
 
+    bool isOpen() const { return m_file.isOpen(); }
     void setTimeline(ActionTimeline *timeline) { m_timeline = timeline; }
 
     void writeLog(const QString &url, const QString &text) override
@@ -70,9 +72,20 @@ struct PreloadState
     JsonLinesSink sink;
     ActionTimeline timeline;
     ITRVUserActionLogService *service = nullptr;
+    bool traceWritten = false;
 };
 
 PreloadState *state = nullptr;
+
+// The end of the trace alone, for quick_exit(): no destructor runs after it,
+// and the program's objects may be in any state.
+void closeTrace()
+{
+    if (!state)
+        return;
+    state->timeline.close();
+    state->sink.setTimeline(nullptr);
+}
 
 void stopUserLog()
 {
@@ -92,14 +105,25 @@ void startUserLog()
     qunsetenv("LD_PRELOAD");
 
     QCoreApplication *app = QCoreApplication::instance();
-    if (state || !app)
+    // A program may construct its application more than once; each one
+    // gets a service of its own (the earlier one went with its application).
+    if ((state && state->service) || !app)
         return;
     if (!app->inherits("QApplication")) {
         note(QStringLiteral("not a Qt Widgets program (no QApplication); nothing loaded"));
         return;
     }
 
-    state = new PreloadState;
+    if (!state) {
+        state = new PreloadState;
+        // However the program ends, the trace is closed with the actions in
+        // progress written as unclosed: aboutToQuit after exec(), the
+        // application's destructor without it, exit() without either, and
+        // quick_exit(), where only the trace is ended.
+        std::atexit(stopUserLog);
+        std::at_quick_exit(closeTrace);
+    }
+    qAddPostRoutine(stopUserLog);
     const QString libraryPath = qEnvironmentVariableIsSet("USERLOG_LIBRARY")
         ? qEnvironmentVariable("USERLOG_LIBRARY")
         : QStringLiteral(USERLOG_BUILD_LIBRARY_PATH);
@@ -111,7 +135,7 @@ void startUserLog()
         return;
     }
     const QString output = qEnvironmentVariable("USERLOG_OUTPUT");
-    if (!state->sink.open(output)) {
+    if (!state->sink.isOpen() && !state->sink.open(output)) {
         note(QStringLiteral("cannot open %1 for the records").arg(output));
         return;
     }
@@ -125,7 +149,11 @@ void startUserLog()
         note(QStringLiteral("USERLOG_SETTINGS is not set: no record will be delivered"));
     state->service->init(settings);
     const QString trace = qEnvironmentVariable("USERLOG_TRACE");
-    if (!trace.isEmpty()) {
+    if (!trace.isEmpty() && state->traceWritten) {
+        // One file holds one trace: a second one would overwrite the first.
+        note(QStringLiteral("no trace for this application: %1 holds the first one's").arg(trace));
+    } else if (!trace.isEmpty()) {
+        state->traceWritten = true;
         if (state->timeline.open(trace, QFileInfo(QCoreApplication::applicationFilePath()).fileName())
             && state->timeline.attach(state->service)) {
             state->sink.setTimeline(&state->timeline);
