@@ -494,7 +494,14 @@ void TRVControlManager::deliver(const TRVUserLogRecord &record)
         QStringLiteral("Userlog: url:%1 data:%2")
             .arg(record.location,
                  QString::fromUtf8(QJsonDocument(record.data).toJson(QJsonDocument::Compact))));
-    ++m_deliveryDepth;
+    // Counted down also when the host's sink throws and the host catches it
+    // further out: a count left up would take every later deletion of the
+    // service for one made inside a delivery.
+    struct DeliveryScope
+    {
+        int &depth;
+        explicit DeliveryScope(int &d) : depth(d) { ++depth; }
+        ~DeliveryScope() { --depth; }
+    } scope(m_deliveryDepth);
     emit sendUserActionLog(record.beginTime, record.endTime, record.location, record.data);
-    --m_deliveryDepth;
 }

@@ -487,6 +487,25 @@ int findFrame(QObject *sender, int signalIndex)
     return match;
 }
 
+// The begin and end callbacks of one emission run from the same frame of
+// Qt's activation: their marks are equal where the handlers jump on, and a
+// few words apart where a build makes calls instead. An emission nested in
+// it runs at least one activation frame (and a slot's) deeper.
+constexpr quintptr sameActivationSlack = 128;
+
+// The open frame an end at stackMark closes, innermost first, or -1. A
+// frame that began deeper than the end runs is not its: that frame's own
+// end never came (its slot threw and a slot further out caught it).
+int findFrameForEnd(QObject *sender, int signalIndex, quintptr stackMark)
+{
+    int match = frameDepth - 1;
+    while (match >= 0
+           && (frames[match].sender != sender || frames[match].signalIndex != signalIndex
+               || frames[match].stackMark + sameActivationSlack < stackMark))
+        --match;
+    return match;
+}
+
 // A begin on the GUI thread while claimed emissions are open, or a begin on
 // another thread.
 Q_NEVER_INLINE void beginWithFramesOpen(QObject *sender, int signalIndex, void **argv)
@@ -513,14 +532,18 @@ Q_NEVER_INLINE void endWithFramesOpen(QObject *sender, int signalIndex)
     if (!onGuiThread())
         return;
     const quintptr stackMark = TRV_STACK_MARK();
-    int match = findFrame(sender, signalIndex);
+    int match = findFrameForEnd(sender, signalIndex, stackMark);
     if (match < 0) {
         // The end of an unclaimed emission (or one that began before the
         // hook was installed): whatever began inside it is over.
         closeFramesAbove(stackMark, false);
         return;
     }
-    if (frames[match].sameNested > 0) {
+    // The end of an unclaimed re-entry of the same signal runs inside this
+    // emission's slots, deeper than its begin. An end at the begin's own
+    // depth is the claimed emission's: a re-entry whose end never came (its
+    // slot threw, and a slot of this emission caught it) is over by then.
+    if (frames[match].sameNested > 0 && stackMark + sameActivationSlack < frames[match].stackMark) {
         --frames[match].sameNested;
         return;
     }
@@ -529,7 +552,7 @@ Q_NEVER_INLINE void endWithFramesOpen(QObject *sender, int signalIndex)
     // which may end frames itself: the match is looked up again after each.
     while (frameDepth - 1 > match) {
         closeTopFrame(nullptr, false);
-        match = findFrame(sender, signalIndex);
+        match = findFrameForEnd(sender, signalIndex, stackMark);
         if (match < 0)
             return;
     }

@@ -8,6 +8,7 @@
 #include "ReliabilityScript.h"
 #include "ReliabilitySession.h"
 #include "SpyCallbackState.h"
+#include "TRVControlManager.h"
 #include "TRVSignalDispatch.h"
 #include "TRVUserActionLog.h"
 #include "TestLogSink.h"
@@ -137,6 +138,8 @@ private slots:
     void otherSpyToolsComeAndGo();
     void nextInputAfterALostEmission_data();
     void nextInputAfterALostEmission();
+    void sinkThrowsInsideDelivery();
+    void reEntryThrowsInsideTheClaimedEmission();
 };
 
 void tst_ReliabilityHostFaults::cleanup()
@@ -338,6 +341,60 @@ void tst_ReliabilityHostFaults::nextInputAfterALostEmission()
     QCOMPARE(urlsOf(sink), (QStringList{fails, selected}));
     QCOMPARE(TRVSignalDispatch::depth(), 0);
     delete button.data();
+}
+
+void tst_ReliabilityHostFaults::sinkThrowsInsideDelivery()
+{
+    const QString save = kFrame + QStringLiteral("--QPushButton-保存");
+    ReactingSink sink;
+    ReliabilitySession session(&sink, {save});
+    Desk desk;
+    auto *button = new QPushButton(QStringLiteral("保存"));
+    desk.layout->addWidget(button);
+    QVERIFY(desk.show());
+
+    sink.reactTo = save;
+    sink.reaction = [] { throw std::runtime_error("the host's sink failed"); };
+    auto *app = static_cast<CatchingApplication *>(qApp);
+    const int caughtBefore = app->caught;
+    queueClick(button, button->rect().center());
+    QTRY_COMPARE(app->caught - caughtBefore, 1);
+    QCOMPARE(TRVSignalDispatch::depth(), 0);
+    // Not inside a delivery any more: deleting the service now deletes it
+    // at once, and the next click is captured as before.
+    QVERIFY(!session.manager()->isDelivering());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(urlsOf(sink), (QStringList{save, save}));
+}
+
+void tst_ReliabilityHostFaults::reEntryThrowsInsideTheClaimedEmission()
+{
+    const QString save = kFrame + QStringLiteral("--QPushButton-保存");
+    TestLogSink sink;
+    ReliabilitySession session(&sink, {save});
+    Desk desk;
+    auto *button = new QPushButton(QStringLiteral("保存"));
+    desk.layout->addWidget(button);
+    QVERIFY(desk.show());
+
+    // The slot emits the same signal again (unclaimed: its trigger is
+    // taken) and catches what the second call throws.
+    int calls = 0;
+    connect(button, &QPushButton::clicked, this, [&] {
+        if (++calls == 1) {
+            try {
+                emit button->clicked(false);
+            } catch (const std::exception &) {
+            }
+        } else {
+            throw std::runtime_error("the host's slot failed");
+        }
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(calls, 2);
+    // The claimed emission ended with its own end, not at some later input.
+    QCOMPARE(TRVSignalDispatch::depth(), 0);
+    QCOMPARE(urlsOf(sink), QStringList{save});
 }
 
 int main(int argc, char **argv)
