@@ -199,6 +199,10 @@ void tst_ReliabilityHostFaults::serviceReplacedWhileClosingALostFrame()
 
 void tst_ReliabilityHostFaults::classWithoutTypeInformation()
 {
+#ifdef USERLOG_VPTR_CHECKED
+    QSKIP("UBSan's vptr check reads the type information of every polymorphic object the "
+          "instrumented code calls; an object without it is reported whatever the code does");
+#endif
     // The same tool button with its action, once of a class with type
     // information and once of one without: shown, clicked, the same records.
     QStringList urlsByKind[2];
