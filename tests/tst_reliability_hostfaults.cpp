@@ -344,7 +344,6 @@ void tst_ReliabilityHostFaults::nextInputAfterALostEmission()
     QCOMPARE(app->caught - caughtBefore, throws ? 1 : 0);
     QCOMPARE(urlsOf(sink), (QStringList{fails, selected}));
     QCOMPARE(TRVSignalDispatch::depth(), 0);
-    delete button.data();
 }
 
 void tst_ReliabilityHostFaults::sinkThrowsInsideDelivery()
