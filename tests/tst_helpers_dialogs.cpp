@@ -99,8 +99,8 @@ class tst_HelpersDialogs : public QObject
 private slots:
     void refusedCloseIsNoAction();
     void minimizedAfterRefusedCloseIsNoAction();
-    void hiddenByCodeAfterRefusedCloseIsNoAction();
-    void closeAcceptedAfterAQuestionIsAnAction();
+    void closeAnsweredThenHidden_data();
+    void closeAnsweredThenHidden();
     void dialogAcceptedByItsButton();
     void dialogAcceptedByCodeAfterOutsideClick();
     void dialogAcceptedAfterAKeyInside_data();
@@ -499,26 +499,22 @@ void tst_HelpersDialogs::minimizedAfterRefusedCloseIsNoAction()
     QCOMPARE(session.urls(), QStringList{url});
 }
 
-void tst_HelpersDialogs::hiddenByCodeAfterRefusedCloseIsNoAction()
+void tst_HelpersDialogs::closeAnsweredThenHidden_data()
 {
-    const QString url = QStringLiteral("Test|Frame--QWidgetWindow-WinClose");
-    HelperTestSession session({url});
-    Desk desk;
-    QVERIFY(desk.ready());
-    Refusing other;
-    other.resize(200, 100);
-    QVERIFY(showAndWait(&other));
-
-    closeAsTheWindowManager(&other);
-    QVERIFY(other.isVisible());
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("ask");
+    QTest::addColumn<bool>("recorded");
     // Nothing pressed inside it; the program hides it later (an idle lock).
-    QTimer::singleShot(0, &other, &QWidget::hide);
-    QTRY_VERIFY(!other.isVisible());
-    QCOMPARE(session.emittedUrls(), QStringList());
+    QTest::newRow("refused, hidden by code later") << false << false << false;
+    // "Save changes?" answered "Discard": the close goes on.
+    QTest::newRow("accepted after a question") << true << true << true;
 }
 
-void tst_HelpersDialogs::closeAcceptedAfterAQuestionIsAnAction()
+void tst_HelpersDialogs::closeAnsweredThenHidden()
 {
+    QFETCH(bool, accept);
+    QFETCH(bool, ask);
+    QFETCH(bool, recorded);
     const QString url = QStringLiteral("Test|Frame--QWidgetWindow-WinClose");
     HelperTestSession session({url});
     Desk desk;
@@ -527,12 +523,13 @@ void tst_HelpersDialogs::closeAcceptedAfterAQuestionIsAnAction()
     other.resize(200, 100);
     QVERIFY(showAndWait(&other));
 
-    // "Save changes?" answered "Discard": the close goes on.
-    other.ask = true;
-    other.refuse = false;
+    other.ask = ask;
+    other.refuse = !accept;
     closeAsTheWindowManager(&other);
-    QVERIFY(!other.isVisible());
-    QCOMPARE(session.urls(), QStringList{url});
+    QCOMPARE(other.isVisible(), !accept);
+    QTimer::singleShot(0, &other, &QWidget::hide);
+    QTRY_VERIFY(!other.isVisible());
+    QCOMPARE(session.emittedUrls(), recorded ? QStringList{url} : QStringList());
 }
 
 QTEST_MAIN(tst_HelpersDialogs)
