@@ -66,6 +66,7 @@ void TRVControlManager::shutDown()
     if (m_filterInstalled && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
     m_filterInstalled = false;
+    m_frustration.reset();
     for (TRVUserLogBaseControlHelper *helper : qAsConst(m_helpers))
         TRVControlHelperList::remove(helper);
 }
@@ -92,6 +93,14 @@ void TRVControlManager::addHelper(TRVUserLogBaseControlHelper *helper)
     m_applicationEventGeneration = ~quint64(0);
     markEventTypesStale();
     TRVControlHelperList::append(helper);
+}
+
+void TRVControlManager::setFrustrationSettings(const TRVFrustrationSettings &settings)
+{
+    m_frustration.configure(settings);
+    // The presses must reach the filter's input step, whatever the helpers take.
+    m_applicationEventGeneration = ~quint64(0);
+    markEventTypesStale();
 }
 
 void TRVControlManager::helpersChanged()
@@ -125,6 +134,10 @@ void TRVControlManager::refreshApplicationEventTypes()
         }
         if (helper->takesApplicationEvent(256))
             m_highApplicationEventTypes = true;
+    }
+    if (m_frustration.watchesPresses()) {
+        for (int type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            m_applicationEventTypes[type / 64] |= quint64(1) << (type % 64);
     }
     m_applicationEventGeneration = TRVControlHelperList::generation();
     fillEventTypes();
@@ -231,6 +244,8 @@ bool TRVControlManager::filterEvent(QObject *obj, QEvent *event)
 void TRVControlManager::onUserInput(QObject *obj, QEvent *event)
 {
     const QObject *target = m_userInput.notePress(obj, event);
+    if (Q_UNLIKELY(m_frustration.watchesPresses()))
+        m_frustration.onUserInput(obj, event, target);
     if (!target)
         return;
     for (TRVUserLogBaseControlHelper *helper : qAsConst(m_helpers)) {
@@ -435,4 +450,8 @@ void TRVControlManager::deliver(const TRVUserLogRecord &record)
     ++m_deliveryDepth;
     emit sendUserActionLog(record.beginTime, record.endTime, record.location, record.data);
     --m_deliveryDepth;
+    // Not once the receiver has ended the capture (a log sink that deleted
+    // the service).
+    if (Q_UNLIKELY(m_frustration.watchesDeliveries()) && !m_shutDown)
+        m_frustration.onDelivered(record);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TRVControlLocator.h"
+#include "TRVFrustrationDetector.h"
 #include "TRVUserInputTracker.h"
 #include "TRVUserLogRecord.h"
 
@@ -73,6 +74,11 @@ public:
     // The run of latest records caused by the same input ends at time.
     static void closeBurst(QList<TRVUserLogRecord> &records, const QDateTime &time);
 
+    // Switches on the records of dead clicks, rage clicks and slow commands
+    // that the settings list; off until then.
+    void setFrustrationSettings(const TRVFrustrationSettings &settings);
+    const TRVFrustrationDetector &frustrationDetector() const { return m_frustration; }
+
     // The user's presses as seen so far (for the helpers' key releases).
     const TRVUserInputTracker &userInput() const { return m_userInput; }
 
@@ -92,6 +98,9 @@ public slots:
     void doFunctionCurWid(QObject *obj);
 
 private:
+    // Its records are delivered as this manager's own.
+    friend class TRVFrustrationDetector;
+
     bool filterEvent(QObject *obj, QEvent *event);
     void fillContainerList();
     void onShow(QObject *obj);
@@ -118,6 +127,7 @@ private:
     bool m_shutDown = false;
     int m_deliveryDepth = 0;
     TRVUserInputTracker m_userInput;
+    TRVFrustrationDetector m_frustration{this};
 
     // The event types some helper's onApplicationEvent acts on (below 256,
     // and whether any higher one), rebuilt when the helpers change.
