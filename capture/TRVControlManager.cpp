@@ -136,7 +136,8 @@ void TRVControlManager::refreshApplicationEventTypes()
             m_highApplicationEventTypes = true;
     }
     if (m_frustration.watchesPresses()) {
-        for (int type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        for (int type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                         QEvent::MouseButtonDblClick})
             m_applicationEventTypes[type / 64] |= quint64(1) << (type % 64);
     }
     m_applicationEventGeneration = TRVControlHelperList::generation();
@@ -231,6 +232,8 @@ bool TRVControlManager::filterEvent(QObject *obj, QEvent *event)
         return false;
     if (TRVUserInputTracker::isInputType(type))
         onUserInput(obj, event);
+    else if (type == QEvent::MouseButtonDblClick && m_frustration.watchesPresses())
+        m_frustration.onUserInput(obj, event, nullptr);
     const QList<TRVUserLogBaseControlHelper *> helpers = m_helpers;
     for (TRVUserLogBaseControlHelper *helper : helpers) {
         if (helper->takesApplicationEvent(type))

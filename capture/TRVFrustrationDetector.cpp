@@ -52,6 +52,8 @@ void TRVFrustrationDetector::reset()
     m_quietTimer.stop();
     m_deadTarget = nullptr;
     m_burst = Burst();
+    m_lastPressTarget = nullptr;
+    m_doubleClickNextStage = nullptr;
 }
 
 QWidget *TRVFrustrationDetector::controlOf(QWidget *target, bool *onView)
@@ -76,6 +78,10 @@ void TRVFrustrationDetector::onPress(const QObject *pressTarget, QEvent *event)
         return;
     auto *target = static_cast<QWidget *>(const_cast<QObject *>(pressTarget));
     const auto *mouse = static_cast<const QMouseEvent *>(event);
+    if (target == m_lastPressTarget && stampOf(mouse) == m_lastPressStamp)
+        return;   // the same press again, as a double click
+    m_lastPressTarget = target;
+    m_lastPressStamp = stampOf(mouse);
     bool onView = false;
     QWidget *control = controlOf(target, &onView);
     if (m_settings.deadClicks) {
@@ -88,6 +94,21 @@ void TRVFrustrationDetector::onPress(const QObject *pressTarget, QEvent *event)
     // Last: ending a burst delivers a record, and the log sink runs.
     if (m_settings.rageClicks)
         notePress(target, control, onView, mouse);
+}
+
+void TRVFrustrationDetector::onDoubleClick(QObject *obj, QEvent *event)
+{
+    // Its stages as a press's: the window, the widget, then the parents
+    // while nobody accepts it. Only the first widget stage is a press.
+    if (!obj->isWidgetType())
+        return;
+    auto *widget = static_cast<QWidget *>(obj);
+    const quint64 stamp = stampOf(static_cast<QMouseEvent *>(event));
+    const bool passedOn = obj == m_doubleClickNextStage && stamp == m_doubleClickStamp;
+    m_doubleClickNextStage = widget->isWindow() ? nullptr : widget->parentWidget();
+    m_doubleClickStamp = stamp;
+    if (!passedOn)
+        onPress(obj, event);
 }
 
 void TRVFrustrationDetector::onRelease(QObject *obj, QEvent *event)

@@ -48,6 +48,8 @@ public:
                 onPress(pressTarget, event);
         } else if (event->type() == QEvent::MouseButtonRelease) {
             onRelease(obj, event);
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            onDoubleClick(obj, event);
         }
     }
     // A record has just been delivered.
@@ -85,6 +87,8 @@ private:
 
     void onPress(const QObject *pressTarget, QEvent *event);
     void onRelease(QObject *obj, QEvent *event);
+    // A widget gets the second press of a double click as this event only.
+    void onDoubleClick(QObject *obj, QEvent *event);
     void notePress(QWidget *target, QWidget *control, bool onView, const QMouseEvent *event);
     bool continuesBurst(const QWidget *target, quint64 stamp, const QPoint &pos) const;
     void becomeRage(QWidget *control);
@@ -105,6 +109,12 @@ private:
     const QObject *m_deadTarget = nullptr;
     QDateTime m_deadPressTime;
     Burst m_burst;
+    // The last press counted, to count the press of a double click once,
+    // and where a double click goes when the widget passes it on.
+    const QObject *m_lastPressTarget = nullptr;
+    quint64 m_lastPressStamp = 0;
+    const QObject *m_doubleClickNextStage = nullptr;
+    quint64 m_doubleClickStamp = 0;
     // Runs only while a rage burst that the settings list is open.
     QTimer m_quietTimer;
 };
