@@ -66,7 +66,8 @@ void TRVControlManager::shutDown()
     if (m_filterInstalled && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
     m_filterInstalled = false;
-    m_frustration.reset();
+    // Off for good: the settings' lookup belongs to the service that ends.
+    m_frustration.configure(TRVFrustrationSettings());
     for (TRVUserLogBaseControlHelper *helper : qAsConst(m_helpers))
         TRVControlHelperList::remove(helper);
 }

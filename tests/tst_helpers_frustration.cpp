@@ -5,6 +5,7 @@
 
 #include "HelperTestSession.h"
 #include "TRVControlManager.h"
+#include "TRVUserActionLog.h"
 #include "TestWorkWindow.h"
 
 #include <QDialog>
@@ -178,6 +179,7 @@ private slots:
     void slowCommand_data();
     void slowCommand();
     void nothingNewWithoutTheirUrls();
+    void sinkThatDeletesTheService();
 };
 
 void tst_HelpersFrustration::deadClick_data()
@@ -437,6 +439,59 @@ void tst_HelpersFrustration::nothingNewWithoutTheirUrls()
     }
     for (int i = 0; i < before.size(); ++i)
         QCOMPARE(withoutTimes(same.at(i).json()), withoutTimes(before.at(i).json()));
+}
+
+namespace {
+
+// Deletes the service when the command's own record arrives, as a host may.
+class DeletingSink : public TestLogSink
+{
+public:
+    void writeLog(const QString &url, const QString &text) override
+    {
+        TestLogSink::writeLog(url, text);
+        if (url == kCalculate) {
+            delete service;
+            service = nullptr;
+        }
+    }
+    TRVUserActionLog *service = nullptr;
+};
+
+} // namespace
+
+// The slow record would follow the command's; a sink that ended the capture
+// with the command's record gets nothing more, and nothing is left running.
+void tst_HelpersFrustration::sinkThatDeletesTheService()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonObject{{kCalculate, "fncode=1"},
+                                         {kCalculate + kSlow, "fncode=2;fnSlowThreshold=10"},
+                                         {kRefresh + kRage, "fncode=3"}})
+                   .toJson());
+    file.close();
+    DeletingSink sink;
+    sink.service = new TRVUserActionLog(&sink);
+    sink.service->init(path);
+    Form form;
+    form.busyMs = 40;
+    QVERIFY(form.show());
+    Mouse mouse;
+    mouse.burst(form.refresh, 3, 100);
+    mouse.pause(100);
+    mouse.click(form.calculate);
+    QTRY_COMPARE(sink.calls.size(), 2);
+    QCOMPARE(sink.calls.at(0).url, kRefresh + kRage);
+    QCOMPARE(sink.calls.at(1).url, kCalculate);
+    QVERIFY(sink.service == nullptr);
+    // Input after the end reaches no detector.
+    mouse.pause(2000);
+    mouse.burst(form.refresh, 4, 100);
+    QTest::qWait(1200);
+    QCOMPARE(sink.calls.size(), 2);
 }
 
 QTEST_MAIN(tst_HelpersFrustration)
