@@ -235,7 +235,7 @@ bool TRVFrustrationDetector::makeRecord(QWidget *control, TRVFrustrationSettings
     steps.append(made.stepLocation);
     made.location = TRVControlLocator::chainLocation(steps);
     made.rawLocation = made.location;
-    TRVFunctionDataPluginRegistry::instance().dispatch(m_manager->functionObject(), made);
+    TRVFunctionDataPluginRegistry::instance().dispatch(m_manager->chain()->functionObject(), made);
     made.location += TRVFrustrationSettings::suffix(kind);
     made.rawLocation += TRVFrustrationSettings::suffix(kind);
     if (m_settings.configFor(made.location).isEmpty())
@@ -268,5 +268,5 @@ void TRVFrustrationDetector::onDelivered(const TRVUserLogRecord &record)
 
 void TRVFrustrationDetector::deliver(const TRVUserLogRecord &record)
 {
-    m_manager->deliver(record);
+    m_manager->chain()->deliver(record);
 }
