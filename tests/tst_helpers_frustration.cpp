@@ -62,7 +62,7 @@ public:
             // time is not the command's.
             QDialog dialog(&window);
             dialog.resize(200, 100);
-            QTimer::singleShot(300, &dialog, &QDialog::accept);
+            QTimer::singleShot(800, &dialog, &QDialog::accept);
             dialog.exec();
         });
     }
@@ -353,7 +353,7 @@ void tst_HelpersFrustration::slowCommand_data()
     QTest::newRow("a threshold that is no number keeps the default")
         << "calculate" << "fncode=9101;fnSlowThreshold=fast" << 120 << false;
     QTest::newRow("time in a modal dialog does not count")
-        << "options" << "fncode=9101;fnSlowThreshold=200" << 0 << false;
+        << "options" << "fncode=9101;fnSlowThreshold=400" << 0 << false;
 }
 
 void tst_HelpersFrustration::slowCommand()
