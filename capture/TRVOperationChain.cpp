@@ -2,6 +2,7 @@
 
 #include "ITRVUserActionCurWid.h"
 #include "ITRVUserLogFunction.h"
+#include "TRVFrustrationDetector.h"
 #include "TRVFunctionDataPluginRegistry.h"
 #include "TRVHostCast.h"
 #include "TRVUserLogLogging.h"
@@ -223,14 +224,20 @@ void TRVOperationChain::deliver(const TRVUserLogRecord &record)
         QStringLiteral("Userlog: url:%1 data:%2")
             .arg(record.location,
                  QString::fromUtf8(QJsonDocument(record.data).toJson(QJsonDocument::Compact))));
-    // Counted down also when the host's sink throws and the host catches it
-    // further out: a count left up would take every later deletion of the
-    // service for one made inside a delivery.
-    struct DeliveryScope
     {
-        int &depth;
-        explicit DeliveryScope(int &d) : depth(d) { ++depth; }
-        ~DeliveryScope() { --depth; }
-    } scope(m_deliveryDepth);
-    emit sendUserActionLog(record.beginTime, record.endTime, record.location, record.data);
+        // Counted down also when the host's sink throws and the host catches
+        // it further out: a count left up would take every later deletion of
+        // the service for one made inside a delivery.
+        struct DeliveryScope
+        {
+            int &depth;
+            explicit DeliveryScope(int &d) : depth(d) { ++depth; }
+            ~DeliveryScope() { --depth; }
+        } scope(m_deliveryDepth);
+        emit sendUserActionLog(record.beginTime, record.endTime, record.location, record.data);
+    }
+    // Cleared when a receiver ends the capture (a log sink that deletes the
+    // service).
+    if (Q_UNLIKELY(m_deliveryWatcher))
+        m_deliveryWatcher->onDelivered(record);
 }
