@@ -4,6 +4,7 @@
 #include "ITRVUserLogFunction.h"
 #include "TRVControlHelperList.h"
 #include "TRVFunctionDataPluginRegistry.h"
+#include "TRVLocationInventory.h"
 #include "TRVSignalDispatch.h"
 #include "TRVSignalHookManager.h"
 #include "TRVUserLogBaseControlHelper.h"
@@ -81,6 +82,8 @@ bool TRVControlManager::setUp()
 
     m_helpers.append(TRVControlHelperList::createFixedHelpers(this));
     fillContainerList();
+    // Asked for by the settings author's tools only (a child, by name).
+    new TRVLocationInventory(this);
     return TRVSignalDispatch::install();
 }
 

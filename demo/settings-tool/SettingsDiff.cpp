@@ -1,0 +1,103 @@
+#include "SettingsDiff.h"
+
+#include "SettingsFileScanner.h"
+#include "SettingsSource.h"
+#include "TRVUserActionLog.h"
+
+#include <QFile>
+#include <QHash>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+
+// Marks a configuration text that stands for the key behind it.
+const QChar keyMarker(0x1);
+
+bool readObject(const QString &path, const SettingsSource &source, QTextStream &out)
+{
+    if (source.status() != SettingsSource::Readable) {
+        out << "userlog-settings: cannot read " << path << Qt::endl;
+        return false;
+    }
+    if (!source.document().isObject()) {
+        out << "userlog-settings: " << path << " is not a JSON object" << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int SettingsDiff::run()
+{
+    const SettingsSource settingsSource(m_settingsPath);
+    const SettingsSource inventorySource(m_inventoryPath);
+    if (!readObject(m_settingsPath, settingsSource, m_out)
+        || !readObject(m_inventoryPath, inventorySource, m_out))
+        return 2;
+
+    // The library's lookup on a copy in which every entry's text is its own
+    // key: the answer for a url names the entry.
+    const QJsonObject settings = settingsSource.document().object();
+    QJsonObject named;
+    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it)
+        named.insert(it.key(), keyMarker + it.key());
+    QTemporaryDir scratch;
+    const QString namedPath = scratch.filePath(QStringLiteral("named.json"));
+    QFile namedFile(namedPath);
+    if (!scratch.isValid() || !namedFile.open(QIODevice::WriteOnly)
+        || namedFile.write(QJsonDocument(named).toJson()) < 0) {
+        m_out << "userlog-settings: cannot write a scratch file" << Qt::endl;
+        return 2;
+    }
+    namedFile.close();
+    TRVUserActionLog store(nullptr);
+    store.loadSettings(namedPath);
+
+    QSet<QString> answering;
+    QStringList unconfigured;
+    const QStringList urls = inventorySource.document().object().keys();
+    for (const QString &url : urls) {
+        const QString answer = store.configValue(url);
+        if (answer.startsWith(keyMarker))
+            answering.insert(answer.mid(1));
+        else
+            unconfigured.append(url);
+    }
+
+    QHash<QString, int> lines;
+    for (const SettingsFileScanner::Member &member : SettingsFileScanner::scan(settingsSource.text()))
+        lines.insert(member.key, member.line);
+    const auto where = [&](const QString &key) {
+        const int line = lines.value(key);
+        return line > 0 ? m_settingsPath + QLatin1Char(':') + QString::number(line)
+                        : m_settingsPath;
+    };
+
+    QStringList missing;
+    QStringList unseen;
+    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
+        if (answering.contains(it.key()))
+            continue;
+        (it.key().contains(QLatin1Char('-')) ? missing : unseen).append(it.key());
+    }
+
+    m_out << "configured, but no url of the inventory (" << missing.size() << "):" << Qt::endl;
+    for (const QString &key : qAsConst(missing))
+        m_out << "  " << where(key) << ": \"" << key << "\"" << Qt::endl;
+    if (!unseen.isEmpty()) {
+        m_out << "configured named actions and frame paths, which no inventory lists ("
+              << unseen.size() << "):" << Qt::endl;
+        for (const QString &key : qAsConst(unseen))
+            m_out << "  " << where(key) << ": \"" << key << "\"" << Qt::endl;
+    }
+    m_out << "in the inventory, not configured (" << unconfigured.size() << "):" << Qt::endl;
+    for (const QString &url : qAsConst(unconfigured))
+        m_out << "  " << url << Qt::endl;
+    m_out << m_settingsPath << ": " << settings.size() << " entries, " << answering.size()
+          << " answer urls of the inventory; " << m_inventoryPath << ": " << urls.size()
+          << " urls, " << (urls.size() - unconfigured.size()) << " configured" << Qt::endl;
+    return missing.isEmpty() ? 0 : 1;
+}
