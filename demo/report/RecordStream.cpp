@@ -38,9 +38,21 @@ bool RecordStream::read(const QString &path, const Sink &sink, const Reject &rej
         junk.clear();
     };
 
+    bool lineStart = true;
     QByteArray chunk;
     while (!(chunk = file.read(chunkSize)).isEmpty()) {
         for (const char c : qAsConst(chunk)) {
+            const bool atLineStart = lineStart;
+            lineStart = c == '\n';
+            // Records begin at the start of a line (a JSON line; an indented
+            // record's nested braces stand after a key). One that is still
+            // open there was cut off: it must not swallow the next ones.
+            if (depth > 0 && atLineStart && c == '{') {
+                reject(QStringLiteral("an object cut off before the next one"), excerptOf(object));
+                depth = 0;
+                inString = false;
+                escaped = false;
+            }
             if (depth == 0) {
                 if (c == '{') {
                     flushJunk();
