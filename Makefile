@@ -37,13 +37,17 @@ demo: configure
 	@$(BUILD_DIR)/demo/userlog-demo
 
 # Hot-path benchmarks: a release build of its own, one run, one table of
-# ratios (library against Qt alone and against Qt's do-nothing spy path).
+# ratios (library against Qt alone and against Qt's do-nothing spy path);
+# then userlog-report's time and peak memory for a million records.
 bench:
 	@./scripts/install-deps base bench
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DUSERLOG_BENCH=ON >/dev/null
 	@cmake --build build-bench --target userlog-bench -j $(JOBS) >build-bench/build.log 2>&1 \
 		|| { cat build-bench/build.log; exit 1; }
 	@QT_QPA_PLATFORM=offscreen build-bench/bench/userlog-bench
+	@cmake --build build-bench --target userlog-report -j $(JOBS) >build-bench/build-report.log 2>&1 \
+		|| { cat build-bench/build-report.log; exit 1; }
+	@python3 bench/report/report-bench.py build-bench .
 
 clean:
 	rm -rf $(BUILD_DIR)

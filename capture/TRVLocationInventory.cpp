@@ -23,12 +23,16 @@
 #include <QDialogButtonBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWidgetAction>
 #include <QWindow>
+
+#include <QtCore/private/qmetaobject_p.h>
+#include <QtCore/private/qobject_p.h>
 
 namespace {
 
@@ -42,8 +46,17 @@ Helper *findHelper(const QList<TRVUserLogBaseControlHelper *> &helpers)
     return nullptr;
 }
 
+// Whether anything listens to the button's clicks.
+bool clickIsHeard(const QAbstractButton *button)
+{
+    static const int clicked =
+        QMetaObjectPrivate::signalIndex(QMetaMethod::fromSignal(&QAbstractButton::clicked));
+    return QObjectPrivate::get(const_cast<QAbstractButton *>(button))->isSignalConnected(uint(clicked));
+}
+
 // A button whose click ends its dialog with acceptance (or rejection): its
-// role in a button box, or, outside one, the dialog's default button.
+// role in a button box, or, outside one, the dialog's default button when
+// the program listens to its clicks (what it does then cannot be seen).
 bool endsDialog(QAbstractButton *button, bool accept)
 {
     if (auto *box = qobject_cast<QDialogButtonBox *>(button->parentWidget())) {
@@ -52,7 +65,7 @@ bool endsDialog(QAbstractButton *button, bool accept)
                       : role == QDialogButtonBox::RejectRole || role == QDialogButtonBox::NoRole;
     }
     auto *push = qobject_cast<QPushButton *>(button);
-    return accept && push && push->isDefault();
+    return accept && push && push->isDefault() && clickIsHeard(push);
 }
 
 // A tool button that only opens its menu is never clicked itself.
