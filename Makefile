@@ -81,8 +81,8 @@ SANITIZE_EXCLUDE = ^(demo_minimal_host|demo_quiet_make|integration_.*|demo_prelo
 # The demo session and the tests that run the demo run in a second pass
 # without leak checking (so also without the slow unwinding): the demo host
 # never deletes the project database it hands to the service, and its
-# script waits on the platform's
-# window activation, which a slowed-down run can outpace.
+# script waits on the platform's window activation, which a slowed-down run
+# can outpace.
 sanitize:
 	@./scripts/install-deps base sanitize
 	@cmake -S . -B $(SANITIZE_DIR) $(SANITIZE_CMAKE) -DUSERLOG_SANITIZE=address,undefined >/dev/null
