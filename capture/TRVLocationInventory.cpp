@@ -3,6 +3,7 @@
 #include "TRVCaptureExclusion.h"
 #include "TRVControlLocator.h"
 #include "TRVControlManager.h"
+#include "TRVOperationChain.h"
 #include "TRVFunctionDataPluginRegistry.h"
 #include "TRVQtCompat.h"
 #include "TRVUserLogButtonControlHepler.h"
@@ -115,7 +116,7 @@ void TRVLocationInventory::add(QObject *control, const QStringList &steps)
     // The record's location as queueAction gives it: the chain with the
     // action's own step on top, then the plugins' rewrite.
     const QString location = TRVControlLocator::chainLocation(m_chain + steps);
-    ITRVUserLogFunction *function = m_manager->functionObject();
+    ITRVUserLogFunction *function = m_manager->chain()->functionObject();
     const QString key = location + QLatin1Char('\n')
         + QString::number(reinterpret_cast<quintptr>(control), 16) + QLatin1Char('\n')
         + QString::number(reinterpret_cast<quintptr>(function), 16);
