@@ -1,5 +1,6 @@
 #include "ReportPage.h"
 
+#include "SettingsKeyLookup.h"
 #include "SettingsSource.h"
 #include "SvgChart.h"
 #include "TRVUserActionLog.h"
@@ -13,7 +14,6 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QVariant>
 
 #include <algorithm>
@@ -227,31 +227,20 @@ QString ReportPage::unusedSettings()
         return QStringLiteral("<p class=\"note\">%1 cannot be read as settings.</p>").arg(h(m_settingsPath));
     const QJsonObject settings = source.document().object();
 
-    // Which entry answers each url of the records: the library's lookup on
-    // a copy whose texts name their keys (as userlog-settings does).
-    const QChar marker(0x1);
-    QJsonObject named;
-    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it)
-        named.insert(it.key(), marker + it.key());
-    QTemporaryDir scratch;
-    QFile namedFile(scratch.filePath(QStringLiteral("named.json")));
-    if (!scratch.isValid() || !namedFile.open(QIODevice::WriteOnly))
-        return QString();
-    namedFile.write(QJsonDocument(named).toJson());
-    namedFile.close();
-    TRVUserActionLog namedStore(nullptr);
-    namedStore.loadSettings(namedFile.fileName());
+    // Which entry answers each url of the records: the library's lookup,
+    // as userlog-settings runs it.
     TRVUserActionLog store(nullptr);
     store.loadSettings(m_settingsPath);
+    const SettingsKeyLookup keys(settings, store, SettingsKeyLookup::EveryEntry);
 
     QSet<QString> used;
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("SELECT DISTINCT url FROM records WHERE url <> ''")))
         m_error = query.lastError().text();
     while (query.next()) {
-        const QString answer = namedStore.configValue(query.value(0).toString());
-        if (answer.startsWith(marker))
-            used.insert(answer.mid(1));
+        const QString key = keys.keyFor(query.value(0).toString());
+        if (!key.isEmpty())
+            used.insert(key);
     }
     // A local log file's records have no url: an entry counts as used when
     // a record carries the fncode and fnname it gives.

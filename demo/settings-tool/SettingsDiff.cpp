@@ -1,19 +1,15 @@
 #include "SettingsDiff.h"
 
 #include "SettingsFileScanner.h"
+#include "SettingsKeyLookup.h"
 #include "SettingsSource.h"
 #include "TRVUserActionLog.h"
 
-#include <QFile>
 #include <QHash>
 #include <QJsonObject>
 #include <QSet>
-#include <QTemporaryDir>
 
 namespace {
-
-// Marks a configuration text that stands for the key behind it.
-const QChar keyMarker(0x1);
 
 bool readObject(const QString &path, const SettingsSource &source, QTextStream &out)
 {
@@ -38,31 +34,24 @@ int SettingsDiff::run()
         || !readObject(m_inventoryPath, inventorySource, m_out))
         return 2;
 
-    // The library's lookup on a copy in which every entry's text is its own
-    // key: the answer for a url names the entry.
+    // The library's lookup on a copy whose texts name their keys; every
+    // entry counts, an empty one too.
     const QJsonObject settings = settingsSource.document().object();
-    QJsonObject named;
-    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it)
-        named.insert(it.key(), keyMarker + it.key());
-    QTemporaryDir scratch;
-    const QString namedPath = scratch.filePath(QStringLiteral("named.json"));
-    QFile namedFile(namedPath);
-    if (!scratch.isValid() || !namedFile.open(QIODevice::WriteOnly)
-        || namedFile.write(QJsonDocument(named).toJson()) < 0) {
+    TRVUserActionLog store(nullptr);
+    store.loadSettings(m_settingsPath);
+    const SettingsKeyLookup keys(settings, store, SettingsKeyLookup::EveryEntry);
+    if (!keys.isValid()) {
         m_out << "userlog-settings: cannot write a scratch file" << Qt::endl;
         return 2;
     }
-    namedFile.close();
-    TRVUserActionLog store(nullptr);
-    store.loadSettings(namedPath);
 
     QSet<QString> answering;
     QStringList unconfigured;
     const QStringList urls = inventorySource.document().object().keys();
     for (const QString &url : urls) {
-        const QString answer = store.configValue(url);
-        if (answer.startsWith(keyMarker))
-            answering.insert(answer.mid(1));
+        const QString key = keys.keyFor(url);
+        if (!key.isEmpty())
+            answering.insert(key);
         else
             unconfigured.append(url);
     }

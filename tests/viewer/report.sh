@@ -29,7 +29,7 @@ chromium=$(command -v chromium || true)
 . "$source_dir/tests/viewer/npm-modules.sh"
 modules=$(npm_modules "$source_dir/tests/viewer" "$build_dir/trace-viewer" "$out/npm.log") \
     || fail "npm ci failed"
-cp "$source_dir/tests/viewer/view-report.mjs" "$modules/"
+cp "$source_dir/tests/viewer/view-report.mjs" "$source_dir/tests/viewer/page-checks.mjs" "$modules/"
 
 report=$build_dir/demo/userlog-report
 demo=$build_dir/demo/userlog-demo

@@ -38,7 +38,7 @@ chromium=$(command -v chromium || true)
 # build tree once (again when the lock changes).
 . "$here/npm-modules.sh"
 viewer=$(npm_modules "$here" "$build_dir/trace-viewer" "$work/npm.log") || fail "npm ci failed"
-cp "$here/view-trace.mjs" "$viewer/"
+cp "$here/view-trace.mjs" "$here/page-checks.mjs" "$viewer/"
 
 demo=$build_dir/demo/userlog-demo
 [ -x "$demo" ] || fail "$demo is not built"

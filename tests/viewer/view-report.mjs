@@ -6,6 +6,7 @@
 //        [--expect TEXT]... PAGE...
 
 import { chromium } from 'playwright-core';
+import { check, chromiumFlags, failures, nonBackgroundShare } from './page-checks.mjs';
 import { writeFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 
@@ -31,38 +32,9 @@ function parseArguments(argv) {
     return options;
 }
 
-const failures = [];
-function check(condition, what) {
-    console.log(`${condition ? 'ok  ' : 'FAIL'}  ${what}`);
-    if (!condition) failures.push(what);
-}
-
-// Share of the picture's pixels that differ from its most common colour.
-async function nonBackgroundShare(page, png) {
-    return page.evaluate(async (base64) => {
-        const image = new Image();
-        image.src = `data:image/png;base64,${base64}`;
-        await image.decode();
-        const canvas = document.createElement('canvas');
-        canvas.width = image.width;
-        canvas.height = image.height;
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        const pixels = context.getImageData(0, 0, image.width, image.height).data;
-        const counts = new Map();
-        for (let i = 0; i < pixels.length; i += 4) {
-            const key = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
-            counts.set(key, (counts.get(key) || 0) + 1);
-        }
-        return 1 - Math.max(...counts.values()) / (pixels.length / 4);
-    }, png.toString('base64'));
-}
-
 async function main() {
     const options = parseArguments(process.argv.slice(2));
-    const flags = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                   '--disable-component-update', '--disable-sync'];
-    if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+    const flags = chromiumFlags();
     const context = await chromium.launchPersistentContext(options.userDataDir, {
         executablePath: options.chromium, headless: true, args: flags,
         viewport: { width: 1180, height: 1400 }, deviceScaleFactor: 1,
