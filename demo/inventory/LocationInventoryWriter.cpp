@@ -70,6 +70,9 @@ bool LocationInventoryWriter::eventFilter(QObject *watched, QEvent *event)
     Q_UNUSED(watched)
     switch (static_cast<int>(event->type())) {
     case QEvent::Show:
+        m_shownSinceRefresh = true;
+        schedule();
+        break;
     case QEvent::WindowActivate:
     case QEvent::ActionAdded:
     case QEvent::ActionChanged:
@@ -82,8 +85,10 @@ bool LocationInventoryWriter::eventFilter(QObject *watched, QEvent *event)
         // panel closed) may have lived only between two turns of the event
         // loop: ask once more while it is still watched (this filter runs
         // before the library's, which stops watching it). Only with no
-        // action in progress, whose chain would be named around it.
-        if (watched->isWidgetType() && watched->parent()
+        // action in progress, whose chain would be named around it, and
+        // only when something was shown since the last look (a window's
+        // controls hiding one by one are asked for once).
+        if (m_shownSinceRefresh && watched->isWidgetType() && watched->parent()
             && watched->parent()->property("visible").toBool() && m_manager
             && m_manager->property("operationChain").toStringList().isEmpty())
             refresh(false);
@@ -120,6 +125,7 @@ void LocationInventoryWriter::refresh(bool waitForActivation)
                                      Q_RETURN_ARG(bool, settled))
         && !settled)
         return;   // the window's activation schedules the next one
+    m_shownSinceRefresh = false;
     QStringList urls;
     if (!QMetaObject::invokeMethod(m_inventory, "locations", Qt::DirectConnection,
                                    Q_RETURN_ARG(QStringList, urls)))

@@ -49,5 +49,6 @@ private:
     QSet<QString> m_urls;
     bool m_dirty = true;
     bool m_scheduled = false;
+    bool m_shownSinceRefresh = false;
     QTimer m_periodic;
 };

@@ -67,10 +67,10 @@ void tst_DemoInventory::initTestCase()
 }
 
 // Every action the library captured in the session (delivered or not) is
-// in the inventory under the url it was captured with. Named actions are
-// the host's own names, which no interface shows; a grid's cell editor
-// opened and committed within one scripted step lives between two turns of
-// the event loop and is not seen (a person's editor is).
+// in the inventory under the url it was captured with, the grid's cell
+// editor too, which one scripted step opens and commits (it is asked for as
+// it hides). Named actions, the host's own names, are on the trace's other
+// track.
 void tst_DemoInventory::capturedUrlsAreListed()
 {
     const QJsonArray trace = QJsonDocument::fromJson(readAll(m_dir.filePath(QStringLiteral("trace.json"))))
@@ -84,10 +84,11 @@ void tst_DemoInventory::capturedUrlsAreListed()
     QVERIFY(captured.size() >= 15);
     QStringList missing;
     for (const QString &url : qAsConst(captured)) {
-        if (!m_inventory.contains(url) && !url.endsWith(QLatin1String("--QExpandingLineEdit-")))
+        if (!m_inventory.contains(url))
             missing.append(url);
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    QVERIFY(captured.contains(QStringLiteral("Job|ResSumGroupFrame|ResSumModuleFrame|Master--QExpandingLineEdit-")));
     for (auto it = m_inventory.constBegin(); it != m_inventory.constEnd(); ++it)
         QCOMPARE(it.value(), QJsonValue(QString()));
 }
