@@ -1,11 +1,12 @@
 // The demo's location inventory against what the library captured in the
 // same session, and userlog-settings diff on it.
 
+#include "ToolRun.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,22 +16,6 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-struct Run
-{
-    int exitCode = -1;
-    QString output;
-};
-
-Run run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(240000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAll())};
 }
 
 } // namespace
@@ -56,7 +41,7 @@ void tst_DemoInventory::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_inventoryPath = m_dir.filePath(QStringLiteral("inventory.json"));
-    const Run demo = run(QStringLiteral(USERLOG_DEMO_PATH),
+    const ToolRun demo = runTool(QStringLiteral(USERLOG_DEMO_PATH),
                          {QStringLiteral("--inventory"), m_inventoryPath, QStringLiteral("--trace"),
                           m_dir.filePath(QStringLiteral("trace.json"))});
     QVERIFY2(demo.exitCode == 0, qPrintable(demo.output));
@@ -121,7 +106,7 @@ void tst_DemoInventory::menusNeverOpenedAndPluginForms()
 
 void tst_DemoInventory::diffAgainstTheExampleSettings()
 {
-    const Run diff = run(QStringLiteral(USERLOG_SETTINGS_TOOL_PATH),
+    const ToolRun diff = runTool(QStringLiteral(USERLOG_SETTINGS_TOOL_PATH),
                          {QStringLiteral("diff"), QStringLiteral(USERLOG_EXAMPLE_SETTINGS), m_inventoryPath});
     // The example lists one form the demo does not have.
     QCOMPARE(diff.exitCode, 1);
@@ -154,13 +139,13 @@ void tst_DemoInventory::diffFindsARenamedCaption()
                    "    \"%--QComboBox-计价方式\": \"fncode=3103\"\n}\n");
     settings.close();
 
-    const Run before = run(QStringLiteral(USERLOG_SETTINGS_TOOL_PATH),
+    const ToolRun before = runTool(QStringLiteral(USERLOG_SETTINGS_TOOL_PATH),
                            {QStringLiteral("diff"), settingsPath, m_inventoryPath});
     QCOMPARE(before.exitCode, 0);
     QVERIFY2(before.output.contains(QStringLiteral("configured, but no url of the inventory (0):")),
              qPrintable(before.output));
 
-    const Run after = run(QStringLiteral(USERLOG_SETTINGS_TOOL_PATH),
+    const ToolRun after = runTool(QStringLiteral(USERLOG_SETTINGS_TOOL_PATH),
                           {QStringLiteral("diff"), settingsPath, renamedPath});
     QCOMPARE(after.exitCode, 1);
     QVERIFY2(after.output.contains(QStringLiteral("configured, but no url of the inventory (1):\n  ")

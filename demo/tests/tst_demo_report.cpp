@@ -2,30 +2,15 @@
 // values made to break SQL or HTML, and on a second run into the same
 // database.
 
+#include "ToolRun.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString output;
-};
-
-Run run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(240000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAll())};
-}
 
 QString readText(const QString &path)
 {
@@ -75,7 +60,7 @@ private:
 void tst_DemoReport::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    const Run demo = run(QStringLiteral(USERLOG_DEMO_PATH),
+    const ToolRun demo = runTool(QStringLiteral(USERLOG_DEMO_PATH),
                          {QStringLiteral("--records"), m_dir.filePath(QStringLiteral("records.jsonl")),
                           QStringLiteral("--local-log"), m_dir.filePath(QStringLiteral("local.log"))});
     QVERIFY2(demo.exitCode == 0, qPrintable(demo.output));
@@ -90,7 +75,7 @@ void tst_DemoReport::demoRecordsOnceWhateverTheFiles()
     const QString db = m_dir.filePath(QStringLiteral("demo.sqlite"));
     const QString page = m_dir.filePath(QStringLiteral("demo.html"));
     const QStringList inputs{m_dir.filePath(QStringLiteral("local.log")), m_dir.filePath(QStringLiteral("records.jsonl"))};
-    const Run first = run(QStringLiteral(USERLOG_REPORT_PATH),
+    const ToolRun first = runTool(QStringLiteral(USERLOG_REPORT_PATH),
                           QStringList{QStringLiteral("--settings"), QStringLiteral(USERLOG_EXAMPLE_SETTINGS),
                                       QStringLiteral("--db"), db, QStringLiteral("-o"), page} + inputs);
     QVERIFY2(first.exitCode == 0, qPrintable(first.output));
@@ -108,7 +93,7 @@ void tst_DemoReport::demoRecordsOnceWhateverTheFiles()
     QVERIFY(html.contains(QStringLiteral("<td>%-TRVBatchReplaceForm-PMXButton-替换</td>")));
     QVERIFY(!html.contains(QStringLiteral("<td>%--QCheckBox-显示子目</td>")));
 
-    const Run again = run(QStringLiteral(USERLOG_REPORT_PATH),
+    const ToolRun again = runTool(QStringLiteral(USERLOG_REPORT_PATH),
                           {QStringLiteral("--db"), db, QStringLiteral("-o"), page, m_dir.path()});
     QVERIFY2(again.exitCode == 0, qPrintable(again.output));
     QVERIFY(!again.output.contains(QRegularExpression(QStringLiteral("[1-9][0-9]* records added"))));
@@ -136,7 +121,7 @@ void tst_DemoReport::inputThatIsNotRecordsAndHostileValues()
 
     const QString db = m_dir.filePath(QStringLiteral("hostile.sqlite"));
     const QString page = m_dir.filePath(QStringLiteral("hostile.html"));
-    const Run report = run(QStringLiteral(USERLOG_REPORT_PATH),
+    const ToolRun report = runTool(QStringLiteral(USERLOG_REPORT_PATH),
                            {QStringLiteral("--settings"), settings, QStringLiteral("--db"), db,
                             QStringLiteral("-o"), page, input, m_dir.filePath(QStringLiteral("missing.jsonl"))});
     // A missing input is reported (exit 1); the page is written anyway.

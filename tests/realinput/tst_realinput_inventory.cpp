@@ -49,6 +49,18 @@ QStringList capturedUrls(const RealInputSession &session)
     return urls;
 }
 
+// Starts an example program with --inventory and waits for its window.
+bool start(RealInputSession &session, const QString &program, const QString &windowClass,
+           const QString &inventory)
+{
+    session.addRunOptions({QStringLiteral("--inventory"), inventory});
+    return session.startDisplay()
+        && session.launch(RealInputSession::exampleProgram(program), QByteArray("{}"))
+        && session.waitForState([&](const QJsonObject &state) {
+               return state.value(QStringLiteral("activeClass")).toString() == windowClass;
+           });
+}
+
 } // namespace
 
 class tst_RealInputInventory : public QObject
@@ -66,13 +78,8 @@ void tst_RealInputInventory::applicationMenusAndToolBar()
     QTemporaryDir dir;
     const QString inventory = dir.filePath(QStringLiteral("inventory.json"));
     RealInputSession session;
-    session.addRunOptions({QStringLiteral("--inventory"), inventory});
-    STEP(session.startDisplay());
-    STEP(session.launch(RealInputSession::exampleProgram(QStringLiteral("widgets/mainwindows/application/application")),
-                        QByteArray("{}")));
-    STEP(session.waitForState([](const QJsonObject &state) {
-        return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("MainWindow");
-    }));
+    STEP(start(session, QStringLiteral("widgets/mainwindows/application/application"),
+               QStringLiteral("MainWindow"), inventory));
     QString missing;
     // The Help menu has not been opened yet.
     const QStringList before{QStringLiteral("--QToolButton-QAction-&New"), QStringLiteral("--QToolButton-New"),
@@ -108,12 +115,7 @@ void tst_RealInputInventory::galleryControls()
     QTemporaryDir dir;
     const QString inventory = dir.filePath(QStringLiteral("inventory.json"));
     RealInputSession session;
-    session.addRunOptions({QStringLiteral("--inventory"), inventory});
-    STEP(session.startDisplay());
-    STEP(session.launch(RealInputSession::exampleProgram(QStringLiteral("widgets/gallery/gallery")), QByteArray("{}")));
-    STEP(session.waitForState([](const QJsonObject &state) {
-        return state.value(QStringLiteral("activeClass")).toString() == QLatin1String("WidgetGallery");
-    }));
+    STEP(start(session, QStringLiteral("widgets/gallery/gallery"), QStringLiteral("WidgetGallery"), inventory));
     const QStringList sample{QStringLiteral("--QRadioButton-Radio button 2"),
                              QStringLiteral("--QCheckBox-Tri-state check box"),
                              QStringLiteral("--QTabBar-&Icon Mode List"),
