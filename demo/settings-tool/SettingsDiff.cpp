@@ -54,6 +54,13 @@ int SettingsDiff::run()
             answering.insert(key);
         else
             unconfigured.append(url);
+        // The records of dead clicks, rage clicks and slow commands of the
+        // url's control are looked up under the url with their suffix.
+        for (const char *suffix : {"-DeadClick", "-RageClick", "-Slow"}) {
+            const QString derived = keys.keyFor(url + QLatin1String(suffix));
+            if (!derived.isEmpty())
+                answering.insert(derived);
+        }
     }
 
     QHash<QString, int> lines;

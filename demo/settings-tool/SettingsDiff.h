@@ -10,6 +10,9 @@
 // entry answers a url is the library's own lookup (exact, frame-path and
 // "%" forms), run as "lookup" runs it, on a copy of the settings whose texts
 // name their keys; an entry with empty text still counts as configured here.
+// An entry for a url's dead clicks, rage clicks or slow commands (the url
+// and "-DeadClick", "-RageClick", "-Slow") counts as long as the url is in
+// the inventory.
 class SettingsDiff
 {
 public:

@@ -67,11 +67,21 @@ void tst_DemoInventory::capturedUrlsAreListed()
             captured.append(event.value(QStringLiteral("args")).toObject().value(QStringLiteral("url")).toString());
     }
     QVERIFY(captured.size() >= 15);
+    // A dead click, rage click or slow command is the url of the control
+    // (or action) with a suffix: the inventory has that url.
+    const QRegularExpression frustration(QStringLiteral("-(DeadClick|RageClick|Slow)$"));
     QStringList missing;
+    int derived = 0;
     for (const QString &url : qAsConst(captured)) {
-        if (!m_inventory.contains(url))
+        QString listed = url;
+        if (listed.contains(frustration)) {
+            listed.remove(frustration);
+            ++derived;
+        }
+        if (!m_inventory.contains(listed))
             missing.append(url);
     }
+    QVERIFY(derived > 0);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     QVERIFY(captured.contains(QStringLiteral("Job|ResSumGroupFrame|ResSumModuleFrame|Master--QExpandingLineEdit-")));
     for (auto it = m_inventory.constBegin(); it != m_inventory.constEnd(); ++it)

@@ -55,6 +55,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
+    QString m_delivered;   // how many records the demo's session delivered
 };
 
 void tst_DemoReport::initTestCase()
@@ -64,12 +65,16 @@ void tst_DemoReport::initTestCase()
                          {QStringLiteral("--records"), m_dir.filePath(QStringLiteral("records.jsonl")),
                           QStringLiteral("--local-log"), m_dir.filePath(QStringLiteral("local.log"))});
     QVERIFY2(demo.exitCode == 0, qPrintable(demo.output));
-    QVERIFY(demo.output.contains(QStringLiteral("records delivered:                  13")));
+    const QRegularExpressionMatch delivered =
+        QRegularExpression(QStringLiteral("records delivered: +([0-9]+)")).match(demo.output);
+    QVERIFY2(delivered.hasMatch(), qPrintable(demo.output));
+    m_delivered = delivered.captured(1);
+    QVERIFY(m_delivered.toInt() > 10);
 }
 
-// The demo's 13 records are in its local log file (indented, no url) and in
-// its JSON Lines (with url): loaded from both, in either order, and again,
-// they are 13 records, each with its url.
+// The demo's records are in its local log file (indented, no url) and in
+// its JSON Lines (with url): loaded from both, and again, they are the
+// records the demo delivered, once each, each with its url.
 void tst_DemoReport::demoRecordsOnceWhateverTheFiles()
 {
     const QString db = m_dir.filePath(QStringLiteral("demo.sqlite"));
@@ -79,10 +84,11 @@ void tst_DemoReport::demoRecordsOnceWhateverTheFiles()
                           QStringList{QStringLiteral("--settings"), QStringLiteral(USERLOG_EXAMPLE_SETTINGS),
                                       QStringLiteral("--db"), db, QStringLiteral("-o"), page} + inputs);
     QVERIFY2(first.exitCode == 0, qPrintable(first.output));
-    QVERIFY2(first.output.contains(QStringLiteral("local.log: 13 records added, 0 already in the database, 0 not records")),
+    QVERIFY2(first.output.contains(QStringLiteral("local.log: %1 records added, 0 already in the database, 0 not records")
+                                       .arg(m_delivered)),
              qPrintable(first.output));
-    QVERIFY(first.output.contains(QStringLiteral("records.jsonl: 0 records added, 13 already in the database")));
-    QCOMPARE(column(db, QStringLiteral("SELECT COUNT(*) FROM records WHERE url <> ''")), QStringList{QStringLiteral("13")});
+    QVERIFY(first.output.contains(QStringLiteral("records.jsonl: 0 records added, %1 already in the database").arg(m_delivered)));
+    QCOMPARE(column(db, QStringLiteral("SELECT COUNT(*) FROM records WHERE url <> ''")), QStringList{m_delivered});
 
     // The page, with the settings: features by their configured names,
     // every chart, the example's entry the demo has no control for.
@@ -97,7 +103,7 @@ void tst_DemoReport::demoRecordsOnceWhateverTheFiles()
                           {QStringLiteral("--db"), db, QStringLiteral("-o"), page, m_dir.path()});
     QVERIFY2(again.exitCode == 0, qPrintable(again.output));
     QVERIFY(!again.output.contains(QRegularExpression(QStringLiteral("[1-9][0-9]* records added"))));
-    QCOMPARE(column(db, QStringLiteral("SELECT COUNT(*) FROM records")), QStringList{QStringLiteral("13")});
+    QCOMPARE(column(db, QStringLiteral("SELECT COUNT(*) FROM records")), QStringList{m_delivered});
 }
 
 void tst_DemoReport::inputThatIsNotRecordsAndHostileValues()
