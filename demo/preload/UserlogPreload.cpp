@@ -12,8 +12,12 @@
 //   USERLOG_LIBRARY   the library to load (default: the build tree's)
 //   USERLOG_TRACE     file that receives every captured action on a timeline
 //                     (Trace Event Format, for a trace viewer); none when unset
+//   USERLOG_INVENTORY file that receives every location the program's
+//                     interface can produce, as a settings template, refreshed
+//                     while it runs; none when unset
 
 #include "ActionTimeline.h"
+#include "LocationInventoryWriter.h"
 #include "ITRVUserActionLogService.h"
 #include "ITRVUserLogSink.h"
 
@@ -71,6 +75,7 @@ struct PreloadState
     QLibrary library;
     JsonLinesSink sink;
     ActionTimeline timeline;
+    LocationInventoryWriter inventory;
     ITRVUserActionLogService *service = nullptr;
     bool traceWritten = false;
 };
@@ -91,7 +96,8 @@ void stopUserLog()
 {
     if (!state)
         return;
-    // The trace first: it asks the library for the actions still open.
+    // The trace and the inventory first: they ask the library.
+    state->inventory.finish();
     state->timeline.close();
     state->sink.setTimeline(nullptr);
     // Deleting the service removes the library's hooks before Qt tears down.
@@ -161,6 +167,9 @@ void startUserLog()
             note(QStringLiteral("no trace: %1").arg(state->timeline.errorString()));
         }
     }
+    const QString inventory = qEnvironmentVariable("USERLOG_INVENTORY");
+    if (!inventory.isEmpty() && !state->inventory.start(state->service, inventory))
+        note(QStringLiteral("no inventory: %1").arg(state->inventory.errorString()));
     QObject::connect(app, &QCoreApplication::aboutToQuit, &stopUserLog);
     note(QStringLiteral("%1 loaded into %2").arg(state->library.fileName(),
                                                 QCoreApplication::applicationFilePath()));
