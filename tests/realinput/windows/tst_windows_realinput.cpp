@@ -101,6 +101,8 @@ private slots:
     void applicationRefusedClose();
     void slidersComboPopup_data() { rows(true); }
     void slidersComboPopup();
+    void textEditCaptions_data() { rows(true); }
+    void textEditCaptions();
     void galleryTabsAndKeys_data() { rows(true); }
     void galleryTabsAndKeys();
 
@@ -479,6 +481,38 @@ void tst_WindowsRealInput::slidersComboPopup()
             && e.value(QStringLiteral("text")) == QLatin1String("Horizontal slider-like widgets");
     }).size() > 0);
     finish(session.get(), expected);
+}
+
+void tst_WindowsRealInput::textEditCaptions()
+{
+    QFETCH(Platform, platform);
+    const QString key = QStringLiteral(R"({"fnTrigger":"KeyTrigger"})");
+    const QString mouse = QStringLiteral(R"({"fnTrigger":"MouseTrigger"})");
+    const QStringList expected{
+        action(QStringLiteral("--QTextEdit-"), key),
+        action(QStringLiteral("--QTextEdit-"), key),
+        action(QStringLiteral("--QTextEdit-"), key),
+        action(QStringLiteral("--QToolButton-QAction-&Bold"), mouse),
+        action(QStringLiteral("--QToolButton-Bold"), mouse),
+        action(QStringLiteral("--QPushButton-Discard"), mouse),
+        action(QStringLiteral("--QWidgetWindow-WinClose"), QStringLiteral(R"({})")),
+    };
+    auto session = newSession(platform);
+    STEP(session->startDisplay());
+    STEP(launchExample(session.get(), platform, QStringLiteral("widgets/richtext/textedit/textedit"),
+                       settingsFor(expected)));
+    STEP(session->waitForState([](const QJsonObject &s) { return isState(s, QStringLiteral("TextEdit")); }));
+    STEP(session->clickOn(QStringLiteral("widget"), QStringLiteral("QTextEdit"), QString()));
+    STEP(session->key(QStringLiteral("ctrl+a Delete")));
+    STEP(session->type(QStringLiteral("abc")));
+    STEP(session->clickOn(QStringLiteral("widget"), QStringLiteral("QTextEdit"), QString()));
+    STEP(session->clickOn(QStringLiteral("widget"), QStringLiteral("QToolButton"), QStringLiteral("Bold")));
+    // "The document has been modified": Discard.
+    STEP(session->closeActiveWindow());
+    STEP(session->waitForState([](const QJsonObject &s) { return isState(s, QStringLiteral("QMessageBox")); }));
+    STEP(session->clickOn(QStringLiteral("widget"), QStringLiteral("QPushButton"), QStringLiteral("Discard")));
+    STEP(session->waitForExit());
+    compare(session.get(), expected);
 }
 
 void tst_WindowsRealInput::galleryTabsAndKeys()
