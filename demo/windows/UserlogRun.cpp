@@ -336,6 +336,13 @@ public:
         for (int i = 0; i < 4; ++i)
             m_code.push_back(static_cast<unsigned char>(value >> (8 * i)));
     }
+    // mov rax, address; call rax
+    void call(ULONG_PTR address)
+    {
+        bytes({0x48, 0xB8});
+        imm64(address);
+        bytes({0xFF, 0xD0});
+    }
     size_t size() const { return m_code.size(); }
     void patchRel8(size_t at, size_t target) { m_code[at] = static_cast<unsigned char>(target - (at + 1)); }
     const std::vector<unsigned char> &data() const { return m_code; }
@@ -394,9 +401,7 @@ bool loadBeforeEntry(const PROCESS_INFORMATION &process, const std::vector<std::
         code.bytes({0x31, 0xD2});  // xor edx, edx
         code.bytes({0x41, 0xB8});  // mov r8d, imm32
         code.imm32(LOAD_WITH_ALTERED_SEARCH_PATH);
-        code.bytes({0x48, 0xB8});  // mov rax, imm64
-        code.imm64(loadLibrary);
-        code.bytes({0xFF, 0xD0});        // call rax
+        code.call(loadLibrary);
         code.bytes({0x48, 0x85, 0xC0});  // test rax, rax
         code.bytes({0x74, 0x00});        // jz failed (patched below)
         jumpsToFailed.push_back(code.size() - 1);
@@ -408,9 +413,7 @@ bool loadBeforeEntry(const PROCESS_INFORMATION &process, const std::vector<std::
     code.imm64(entry);
     code.bytes({0xFF, 0xE0});  // jmp rax
     const size_t failed = code.size();
-    code.bytes({0x48, 0xB8});  // mov rax, imm64
-    code.imm64(lastError);
-    code.bytes({0xFF, 0xD0});  // call rax
+    code.call(lastError);
     code.bytes({0x89, 0xC1});  // mov ecx, eax
     code.bytes({0x81, 0xE1});  // and ecx, imm32
     code.imm32(0xFFF);
@@ -418,9 +421,7 @@ bool loadBeforeEntry(const PROCESS_INFORMATION &process, const std::vector<std::
     code.bytes({0x09, 0xD9});        // or ecx, ebx
     code.bytes({0x81, 0xC9});        // or ecx, imm32
     code.imm32(kPreloadFailedBase);
-    code.bytes({0x48, 0xB8});  // mov rax, imm64
-    code.imm64(exitProcess);
-    code.bytes({0xFF, 0xD0});  // call rax
+    code.call(exitProcess);
     code.bytes({0xCC});        // int3: ExitProcess does not return
     for (size_t jump : jumpsToFailed)
         code.patchRel8(jump, failed);

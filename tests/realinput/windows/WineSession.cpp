@@ -87,19 +87,21 @@ bool WineSession::start(const QProcessEnvironment &env, const QStringList &args)
     return true;
 }
 
-static bool writeSettings(const QString &path, const QByteArray &settings)
+bool WineSession::prepare(const QString &settingsPath, const QByteArray &settings)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(settings) == settings.size();
+    if (!m_setup.missing.isEmpty())
+        return fail(QStringLiteral("no Windows build: %1").arg(m_setup.missing));
+    QFile file(settingsPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size())
+        return fail(QStringLiteral("cannot write the settings"));
+    return true;
 }
 
 bool WineSession::launchHost(const QByteArray &settings, const QStringList &args)
 {
-    if (!m_setup.missing.isEmpty())
-        return fail(QStringLiteral("no Windows build: %1").arg(m_setup.missing));
     const QString settingsPath = m_dir.filePath(QStringLiteral("settings.json"));
-    if (!writeSettings(settingsPath, settings))
-        return fail(QStringLiteral("cannot write the settings"));
+    if (!prepare(settingsPath, settings))
+        return false;
     QProcessEnvironment env = wineEnvironment();
     env.insert(QStringLiteral("USERLOG_SETTINGS"), windowsPath(settingsPath));
     env.insert(QStringLiteral("USERLOG_OUTPUT"), windowsPath(m_dir.filePath(QStringLiteral("records.jsonl"))));
@@ -113,11 +115,9 @@ bool WineSession::launchHost(const QByteArray &settings, const QStringList &args
 
 bool WineSession::launchExample(const QString &relative, const QByteArray &settings, const QStringList &args)
 {
-    if (!m_setup.missing.isEmpty())
-        return fail(QStringLiteral("no Windows build: %1").arg(m_setup.missing));
     const QString settingsPath = m_dir.filePath(QStringLiteral("settings.json"));
-    if (!writeSettings(settingsPath, settings))
-        return fail(QStringLiteral("cannot write the settings"));
+    if (!prepare(settingsPath, settings))
+        return false;
     QProcessEnvironment env = wineEnvironment();
     // The caller's DLLs come first, as a caller's LD_PRELOAD on Linux.
     env.insert(QStringLiteral("USERLOG_RUN_PRELOAD"),

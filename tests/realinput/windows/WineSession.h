@@ -40,6 +40,8 @@ public:
     static QString windowsPath(const QString &path);
 
 private:
+    // The Windows side is there and the settings file written.
+    bool prepare(const QString &settingsPath, const QByteArray &settings);
     QProcessEnvironment wineEnvironment() const;
     bool start(const QProcessEnvironment &env, const QStringList &args);
     void endWineServer();

@@ -15,6 +15,7 @@
 // only the Windows rows, =all also the Linux rows of the cases taken from the
 // Linux tier, =linux only the Linux rows. Every case prints its records.
 
+#include "../RealInputRecords.h"
 #include "../RealInputSession.h"
 #include "WineSession.h"
 
@@ -30,44 +31,9 @@ enum class Platform { Linux, Windows };
 #define STEP(expr) \
     QVERIFY2((expr), qPrintable(session->failure() + QStringLiteral("\n--- output\n") + session->output()))
 
-QString action(const QString &url, const QString &data)
-{
-    return url + QLatin1Char(' ') + data;
-}
-
-QByteArray settingsFor(const QStringList &expected)
-{
-    QJsonObject settings;
-    int code = 7001;
-    for (const QString &line : expected) {
-        const QString url = line.left(line.lastIndexOf(QStringLiteral(" {")));
-        if (!settings.contains(url))
-            settings.insert(url, QStringLiteral("fncode=%1").arg(code++));
-    }
-    return QJsonDocument(settings).toJson();
-}
-
-void compareRecords(const RealInputSession &session, const QStringList &expected)
-{
-    const QJsonObject settings = QJsonDocument::fromJson(settingsFor(expected)).object();
-    const QList<QJsonObject> records = session.records();
-    QCOMPARE(records.size(), expected.size());
-    for (int i = 0; i < expected.size(); ++i) {
-        const QString line = expected.at(i);
-        const int split = line.lastIndexOf(QStringLiteral(" {"));
-        const QString url = line.left(split);
-        QJsonObject want = QJsonDocument::fromJson(line.mid(split + 1).toUtf8()).object();
-        const int cut = qMax(url.lastIndexOf(QLatin1Char('-')), url.lastIndexOf(QLatin1Char('|')));
-        want.insert(QStringLiteral("actionName"), url.mid(cut + 1));
-        want.insert(QStringLiteral("DLLVer"), 4);
-        want.insert(QStringLiteral("fncode"), settings.value(url).toString().mid(7));
-        QJsonObject got = records.at(i).value(QStringLiteral("record")).toObject();
-        QCOMPARE(records.at(i).value(QStringLiteral("url")).toString(), url);
-        QVERIFY(!got.take(QStringLiteral("trigertime")).toString().isEmpty());
-        QVERIFY(!got.take(QStringLiteral("duration")).toString().isEmpty());
-        QCOMPARE(got, want);
-    }
-}
+using RealInputRecords::action;
+using RealInputRecords::compareRecords;
+using RealInputRecords::settingsFor;
 
 bool isState(const QJsonObject &state, const QString &activeClass)
 {
@@ -127,6 +93,8 @@ private:
     bool launchExample(RealInputSession *session, Platform platform, const QString &relative,
                        const QByteArray &settings);
     void compare(RealInputSession *session, const QStringList &expected);
+    // Alt+F4, then Escape to the program's question: the close refused.
+    void refuseClose(RealInputSession *session, const QString &windowClass);
     void finish(RealInputSession *session, const QStringList &expected);
 
     WineSession::Setup m_setup;
@@ -204,6 +172,14 @@ void tst_WindowsRealInput::finish(RealInputSession *session, const QStringList &
 
 const QString kHostTitle = QStringLiteral("Real input host");
 
+void tst_WindowsRealInput::refuseClose(RealInputSession *session, const QString &windowClass)
+{
+    STEP(session->closeActiveWindow());
+    STEP(session->waitForState([](const QJsonObject &s) { return isState(s, QStringLiteral("QMessageBox")); }));
+    STEP(session->key(QStringLiteral("Escape")));
+    STEP(session->waitForState([&](const QJsonObject &s) { return isState(s, windowClass); }));
+}
+
 // ---- From the Linux tier ---------------------------------------------------
 
 void tst_WindowsRealInput::hostStaleTriggers()
@@ -249,12 +225,8 @@ void tst_WindowsRealInput::hostWindowClose()
     STEP(session->type(QStringLiteral("abc")));
     // Two closes by Alt+F4 refused with Escape to "Save changes?", then one
     // accepted.
-    for (int refused = 0; refused < 2; ++refused) {
-        STEP(session->closeActiveWindow());
-        STEP(session->waitForState([](const QJsonObject &s) { return isState(s, QStringLiteral("QMessageBox")); }));
-        STEP(session->key(QStringLiteral("Escape")));
-        STEP(session->waitForState([](const QJsonObject &s) { return isState(s, QStringLiteral("HostWindow")); }));
-    }
+    for (int refused = 0; refused < 2 && !QTest::currentTestFailed(); ++refused)
+        refuseClose(session.get(), QStringLiteral("HostWindow"));
     STEP(session->closeActiveWindow());
     STEP(session->waitForState([](const QJsonObject &s) { return isState(s, QStringLiteral("QMessageBox")); }));
     STEP(session->clickOn(QStringLiteral("widget"), QStringLiteral("QPushButton"), QStringLiteral("&No")));
@@ -439,12 +411,8 @@ void tst_WindowsRealInput::applicationRefusedClose()
     STEP(session->waitForState([](const QJsonObject &s) { return isState(s, QStringLiteral("MainWindow")); }));
     STEP(session->clickOn(QStringLiteral("widget"), QStringLiteral("QPlainTextEdit"), QString()));
     STEP(session->type(QStringLiteral("text")));
-    for (int refused = 0; refused < 2; ++refused) {
-        STEP(session->closeActiveWindow());
-        STEP(session->waitForState([](const QJsonObject &s) { return isState(s, QStringLiteral("QMessageBox")); }));
-        STEP(session->key(QStringLiteral("Escape")));
-        STEP(session->waitForState([](const QJsonObject &s) { return isState(s, QStringLiteral("MainWindow")); }));
-    }
+    for (int refused = 0; refused < 2 && !QTest::currentTestFailed(); ++refused)
+        refuseClose(session.get(), QStringLiteral("MainWindow"));
     STEP(session->closeActiveWindow());
     STEP(session->waitForState([](const QJsonObject &s) { return isState(s, QStringLiteral("QMessageBox")); }));
     STEP(session->clickOn(QStringLiteral("widget"), QStringLiteral("QPushButton"), QStringLiteral("Discard")));
@@ -654,10 +622,9 @@ void tst_WindowsRealInput::hostMinimise()
     STEP(session->waitForActiveWindow(kHostTitle));
     STEP(session->clickNamed(QStringLiteral("notes")));
     STEP(session->type(QStringLiteral("abc")));
-    STEP(session->closeActiveWindow());
-    STEP(session->waitForState([](const QJsonObject &s) { return isState(s, QStringLiteral("QMessageBox")); }));
-    STEP(session->key(QStringLiteral("Escape")));
-    STEP(session->waitForState([](const QJsonObject &s) { return isState(s, QStringLiteral("HostWindow")); }));
+    refuseClose(session.get(), QStringLiteral("HostWindow"));
+    if (QTest::currentTestFailed())
+        return;
     STEP(session->minimizeActiveWindow());
     STEP(session->waitForState([](const QJsonObject &s) { return s.value(QStringLiteral("active")).toString().isEmpty(); }));
     STEP(session->restoreWindow(kHostTitle));
