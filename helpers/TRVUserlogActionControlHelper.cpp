@@ -82,10 +82,14 @@ bool TRVUserlogActionControlHelper::isTriggerOf(QObject *trigger, QObject *sende
 QString TRVUserlogActionControlHelper::controlCaption(QObject *control, const QVariant &hint)
 {
     Q_UNUSED(control)
-    Q_UNUSED(hint)
-    if (!m_currentAction) {
-        TRVUserLogLogging::error(QStringLiteral("当前 action 为空"));
+    // The location inventory names an action of its choice (a QAction* hint,
+    // null for none); a record names the one the last input concerned.
+    const bool named = hint.userType() == qMetaTypeId<QAction *>();
+    const QAction *action = named ? hint.value<QAction *>() : m_currentAction.data();
+    if (!action) {
+        if (!named)
+            TRVUserLogLogging::error(QStringLiteral("当前 action 为空"));
         return QStringLiteral("QAction");
     }
-    return QStringLiteral("%1-%2").arg(QStringLiteral("QAction"), m_currentAction->text());
+    return QStringLiteral("%1-%2").arg(QStringLiteral("QAction"), action->text());
 }

@@ -1,6 +1,7 @@
 #include "UserlogStart.h"
 
 #include "ActionTimeline.h"
+#include "LocationInventoryWriter.h"
 #include "ITRVUserActionLogService.h"
 #include "ITRVUserLogSink.h"
 
@@ -58,6 +59,7 @@ struct StartState
     QLibrary library;
     JsonLinesSink sink;
     ActionTimeline timeline;
+    LocationInventoryWriter inventory;
     ITRVUserActionLogService *service = nullptr;
 };
 
@@ -67,7 +69,8 @@ void stopUserLog()
 {
     if (!state)
         return;
-    // The trace first: it asks the library for the actions still open.
+    // The trace and the inventory first: they ask the library.
+    state->inventory.finish();
     state->timeline.close();
     state->sink.setTimeline(nullptr);
     // Deleting the service removes the library's hooks before Qt tears down.
@@ -122,6 +125,9 @@ bool startUserLogFromEnvironment(const QString &defaultLibrary, const char *who)
             note(QStringLiteral("no trace: %1").arg(state->timeline.errorString()));
         }
     }
+    const QString inventory = qEnvironmentVariable("USERLOG_INVENTORY");
+    if (!inventory.isEmpty() && !state->inventory.start(state->service, inventory))
+        note(QStringLiteral("no inventory: %1").arg(state->inventory.errorString()));
     QObject::connect(app, &QCoreApplication::aboutToQuit, &stopUserLog);
     note(QStringLiteral("%1 loaded into %2").arg(state->library.fileName(),
                                                 QCoreApplication::applicationFilePath()));

@@ -14,6 +14,9 @@
 //   USERLOG_LIBRARY   the library to load (defaultLibrary when unset)
 //   USERLOG_TRACE     file that receives every captured action on a timeline
 //                     (Trace Event Format, for a trace viewer); none when unset
+//   USERLOG_INVENTORY file that receives every location the program's
+//                     interface can produce, as a settings template, refreshed
+//                     while it runs; none when unset
 // Call it once the QApplication exists, on its thread. The service is
 // deleted when the application is about to quit. Returns false (after
 // saying why on standard error, prefixed with who) when nothing was loaded.

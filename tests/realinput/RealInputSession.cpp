@@ -118,7 +118,9 @@ bool RealInputSession::launch(const QString &program, const QByteArray &settings
     m_program->setStandardOutputFile(m_dir.filePath(QStringLiteral("program.log")));
     QStringList runArgs{QStringLiteral("--settings"), settingsFile.fileName(),
                         QStringLiteral("--output"), m_dir.filePath(QStringLiteral("records.jsonl")),
-                        QStringLiteral("--show-locations"), QStringLiteral("--"), program};
+                        QStringLiteral("--show-locations")};
+    runArgs += m_runOptions;
+    runArgs += {QStringLiteral("--"), program};
     runArgs += args;
     m_program->start(QStringLiteral(USERLOG_SOURCE_DIR "/scripts/userlog-run"), runArgs);
     if (!m_program->waitForStarted(30000))

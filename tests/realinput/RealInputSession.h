@@ -25,6 +25,8 @@ public:
 
     // The X server and the window manager; false (with a reason) on failure.
     bool startDisplay();
+    // Options for scripts/userlog-run of the next launch (--inventory FILE).
+    void addRunOptions(const QStringList &options) { m_runOptions += options; }
     // Starts the program with the library; settings is the settings JSON.
     bool launch(const QString &program, const QByteArray &settings, const QStringList &args = {});
 
@@ -95,4 +97,5 @@ protected:
     std::unique_ptr<QProcess> m_wm;
     std::unique_ptr<QProcess> m_program;
     QString m_failure;
+    QStringList m_runOptions;
 };
