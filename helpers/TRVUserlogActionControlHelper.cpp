@@ -43,13 +43,14 @@ void TRVUserlogActionControlHelper::onApplicationEvent(QObject *obj, QEvent *eve
             m_currentAction = nullptr;
         break;
     case QEvent::KeyPress: {
-        // Return and Enter trigger a menu's active item.
-        auto *menu = qobject_cast<QMenu *>(obj);
-        if (!menu || !TRVActivationKeys::isReturnKey(static_cast<QKeyEvent *>(event)->key())
-            || !menu->activeAction())
+        // Return and Enter trigger a menu's active item, a letter the item
+        // whose mnemonic it is (Alt+F, then O for "&Open").
+        QAction *chosen = TRVActivationKeys::menuAction(qobject_cast<QMenu *>(obj),
+                                                        static_cast<QKeyEvent *>(event));
+        if (!chosen)
             return;
         m_triggerKind = QStringLiteral("KeyTrigger");
-        m_currentAction = menu->activeAction();
+        m_currentAction = chosen;
         break;
     }
     case QEvent::Shortcut: {
