@@ -70,6 +70,21 @@ void TRVControlManager::shutDown()
         TRVControlHelperList::remove(helper);
 }
 
+void TRVControlManager::setCapturing(bool capturing)
+{
+    if (capturing == m_capturing)
+        return;
+    m_capturing = capturing;
+    // No input seen before the switch is taken after it.
+    for (TRVUserLogBaseControlHelper *helper : qAsConst(m_helpers)) {
+        for (TRVUserLogDataManager *dataManager : helper->dataManagers())
+            dataManager->dropTriggerUnlessWithin(nullptr);
+        helper->notePendingTriggersChecked(false);
+    }
+    m_pendingHelpers.clear();
+    m_userInput = TRVUserInputTracker();
+}
+
 bool TRVControlManager::setUp()
 {
     if (QCoreApplication *app = QCoreApplication::instance()) {
@@ -107,8 +122,12 @@ void TRVControlManager::markEventTypesStale()
 
 void TRVControlManager::fillEventTypes()
 {
-    for (int type = 0; type < eventTypeCount; ++type)
-        m_filteredEventTypes[type] = someHelperTakes(type) ? 1 : 0;
+    for (int type = 0; type < eventTypeCount; ++type) {
+        if (!someHelperTakes(type))
+            m_filteredEventTypes[type] = 0;
+        else
+            m_filteredEventTypes[type] = TRVUserInputTracker::isInputType(type) ? inputRoute : 1;
+    }
     for (int type : managerEventTypes)
         m_filteredEventTypes[type] = 1;
 }
@@ -118,13 +137,19 @@ void TRVControlManager::refreshApplicationEventTypes()
     for (quint64 &word : m_applicationEventTypes)
         word = 0;
     m_highApplicationEventTypes = false;
+    for (QVector<TRVUserLogBaseControlHelper *> &takers : m_helpersByType)
+        takers.clear();
     for (TRVUserLogBaseControlHelper *helper : qAsConst(m_helpers)) {
         for (int type = 0; type < 256; ++type) {
-            if (helper->takesApplicationEvent(type))
+            if (helper->takesApplicationEvent(type)) {
                 m_applicationEventTypes[type / 64] |= quint64(1) << (type % 64);
+                m_helpersByType[type].append(helper);
+            }
         }
-        if (helper->takesApplicationEvent(256))
+        if (helper->takesApplicationEvent(256)) {
             m_highApplicationEventTypes = true;
+            m_helpersByType[256].append(helper);
+        }
     }
     m_applicationEventGeneration = TRVControlHelperList::generation();
     fillEventTypes();
@@ -170,9 +195,15 @@ void TRVControlManager::fillContainerList()
 bool TRVControlManager::eventFilter(QObject *obj, QEvent *event)
 {
     // Most events (paints, moves, timers, the host's own) concern nobody
-    // here: one table byte, no call, no copy.
-    if (Q_LIKELY(!m_filteredEventTypes[static_cast<quint16>(event->type())]))
+    // here: one table byte, no call, no copy. Inputs a helper takes have a
+    // lean path of their own.
+    const quint8 route = m_filteredEventTypes[static_cast<quint16>(event->type())];
+    if (Q_LIKELY(!route))
         return false;
+    if (route == inputRoute) {
+        filterInput(obj, event);
+        return false;
+    }
     return filterEvent(obj, event);
 }
 
@@ -212,31 +243,83 @@ bool TRVControlManager::filterEvent(QObject *obj, QEvent *event)
         break;
     }
 
-    if (Q_UNLIKELY(m_applicationEventGeneration != TRVControlHelperList::generation()))
+    // Not while helpers are acting on an event: the lists they are walked
+    // from stay as they are until the outermost event is done.
+    if (Q_UNLIKELY(m_applicationEventGeneration != TRVControlHelperList::generation())
+        && m_dispatchDepth == 0)
         refreshApplicationEventTypes();
     if (!someHelperTakes(type))
         return false;
     if (TRVUserInputTracker::isInputType(type))
-        onUserInput(obj, event);
-    const QList<TRVUserLogBaseControlHelper *> helpers = m_helpers;
-    for (TRVUserLogBaseControlHelper *helper : helpers) {
-        if (helper->takesApplicationEvent(type))
-            helper->onApplicationEvent(obj, event);
-    }
+        filterInput(obj, event);
+    else if (m_capturing)
+        dispatchToHelpers(obj, event, type);
     return false;
+}
+
+// A press, release, key or shortcut that some helper takes.
+void TRVControlManager::filterInput(QObject *obj, QEvent *event)
+{
+    // It reaches a widget window first; Qt hands it on at once to a widget
+    // of that window, where the helpers and the tracker see it. At the
+    // window's stage they would do nothing that the widget's stage does not
+    // do again.
+    if (!m_capturing || TRVUserInputTracker::isWidgetWindow(obj))
+        return;
+    onUserInput(obj, event);
+    dispatchToHelpers(obj, event, static_cast<int>(event->type()));
+}
+
+void TRVControlManager::dispatchToHelpers(QObject *obj, QEvent *event, int type)
+{
+    // Only the helpers that act on the type, from a list that is not rebuilt
+    // while any helper acts (see filterEvent).
+    const QVector<TRVUserLogBaseControlHelper *> &takers = m_helpersByType[type >= 0 && type < 256 ? type : 256];
+    // One clock reading and one mark test for every trigger the helpers take
+    // from this event. A nested event has its own; after it, this one's are
+    // made again (host code may have run in between).
+    const bool outerDispatching = m_dispatchingInput;
+    m_dispatchingInput = true;
+    m_inputTimeRead = false;
+    m_exclusionObject = nullptr;
+    ++m_dispatchDepth;
+    if (type >= 0 && type < 256) {
+        // The list of a type below 256 holds only the helpers that take it.
+        for (TRVUserLogBaseControlHelper *helper : takers)
+            helper->onApplicationEvent(obj, event);
+    } else {
+        for (TRVUserLogBaseControlHelper *helper : takers) {
+            if (helper->takesApplicationEvent(type))
+                helper->onApplicationEvent(obj, event);
+        }
+    }
+    --m_dispatchDepth;
+    m_dispatchingInput = outerDispatching;
+    m_inputTimeRead = false;
+    m_exclusionObject = nullptr;
 }
 
 // Before the helpers see the input: a press on another control makes every
 // pending trigger stale, and the helpers may then set this press's own.
-void TRVControlManager::onUserInput(QObject *obj, QEvent *event)
+void TRVControlManager::dropStaleTriggers(const QObject *target)
 {
-    const QObject *target = m_userInput.notePress(obj, event);
-    if (!target)
-        return;
-    for (TRVUserLogBaseControlHelper *helper : qAsConst(m_helpers)) {
-        for (TRVUserLogDataManager *dataManager : helper->dataManagers())
-            dataManager->dropTriggerUnlessWithin(target);
+    // Only the helpers that may hold one; those left without any leave the
+    // list. Dropping sets no trigger, so the list does not grow meanwhile.
+    int kept = 0;
+    for (int i = 0; i < m_pendingHelpers.size(); ++i) {
+        TRVUserLogBaseControlHelper *helper = m_pendingHelpers.at(i);
+        bool anyLeft = false;
+        for (TRVUserLogDataManager *dataManager : helper->dataManagers()) {
+            if (dataManager->hasPendingTrigger()) {
+                dataManager->dropTriggerUnlessWithin(target);
+                anyLeft = anyLeft || dataManager->hasPendingTrigger();
+            }
+        }
+        helper->notePendingTriggersChecked(anyLeft);
+        if (anyLeft)
+            m_pendingHelpers[kept++] = helper;
     }
+    m_pendingHelpers.resize(kept);
 }
 
 void TRVControlManager::onShow(QObject *obj)
@@ -428,11 +511,23 @@ void TRVControlManager::closeBurst(QList<TRVUserLogRecord> &records, const QDate
 
 void TRVControlManager::deliver(const TRVUserLogRecord &record)
 {
-    TRVUserLogLogging::delivery(
-        QStringLiteral("Userlog: url:%1 data:%2")
-            .arg(record.location,
-                 QString::fromUtf8(QJsonDocument(record.data).toJson(QJsonDocument::Compact))));
+    // Capture switched off while the record was on its way: it is dropped.
+    if (!m_capturing)
+        return;
+    if (TRVUserLogLogging::deliveryLineWanted())
+        TRVUserLogLogging::delivery(
+            QStringLiteral("Userlog: url:%1 data:%2")
+                .arg(record.location,
+                     QString::fromUtf8(QJsonDocument(record.data).toJson(QJsonDocument::Compact))));
+    // The receivers run host code, which may run an event loop: the inputs
+    // it sees are not the one being dispatched, so none takes its time.
+    const bool dispatching = m_dispatchingInput;
+    m_dispatchingInput = false;
     ++m_deliveryDepth;
     emit sendUserActionLog(record.beginTime, record.endTime, record.location, record.data);
     --m_deliveryDepth;
+    m_dispatchingInput = dispatching;
+    // Host code may have set or cleared a mark, and time went on.
+    m_inputTimeRead = false;
+    m_exclusionObject = nullptr;
 }

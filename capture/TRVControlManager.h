@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TRVCaptureExclusion.h"
 #include "TRVControlLocator.h"
 #include "TRVUserInputTracker.h"
 #include "TRVUserLogRecord.h"
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class ITRVUserActionCurWid;
 class ITRVUserLogFunction;
@@ -40,6 +42,14 @@ public:
     // Whether a finished record is being handed out. The receivers run host
     // code (the log sink) while this manager's frames are on the stack.
     bool isDelivering() const { return m_deliveryDepth > 0; }
+
+    // Capture on or off (the service's setEnabled). Off: no input is taken
+    // as a trigger, no record is made or delivered and nothing is printed;
+    // the watched widgets and the work window are still followed, so that
+    // capture goes on where it was once switched on again. Either switch
+    // drops the pending triggers: capture starts from the next input.
+    void setCapturing(bool capturing);
+    bool isCapturing() const { return m_capturing; }
 
     // Installs the event filter, creates the helpers, fills the container
     // list and installs the signal hook; returns whether the hook is in.
@@ -73,6 +83,37 @@ public:
     // The run of latest records caused by the same input ends at time.
     static void closeBurst(QList<TRVUserLogRecord> &records, const QDateTime &time);
 
+    // Milliseconds since the epoch for a trigger taken now: while the helpers
+    // act on one input event, the clock is read once for all of them.
+    qint64 inputMSecs()
+    {
+        if (!m_dispatchingInput)
+            return QDateTime::currentMSecsSinceEpoch();
+        if (!m_inputTimeRead) {
+            m_inputMSecs = QDateTime::currentMSecsSinceEpoch();
+            m_inputTimeRead = true;
+        }
+        return m_inputMSecs;
+    }
+
+    // Whether control carries the capture mark (TRVCaptureExclusion). While
+    // the helpers act on one input event, the answer for the object they all
+    // take as trigger is found once.
+    bool isExcludedNow(const QObject *control)
+    {
+        if (!m_dispatchingInput)
+            return TRVCaptureExclusion::isExcluded(control);
+        if (control != m_exclusionObject) {
+            m_exclusionAnswer = TRVCaptureExclusion::isExcluded(control);
+            m_exclusionObject = control;
+        }
+        return m_exclusionAnswer;
+    }
+
+    // A helper's data managers may hold a trigger now / the helper goes.
+    void notePendingTriggers(TRVUserLogBaseControlHelper *helper) { m_pendingHelpers.append(helper); }
+    void forgetPendingTriggers(TRVUserLogBaseControlHelper *helper) { m_pendingHelpers.removeAll(helper); }
+
     // The user's presses as seen so far (for the helpers' key releases).
     const TRVUserInputTracker &userInput() const { return m_userInput; }
 
@@ -93,13 +134,20 @@ public slots:
 
 private:
     bool filterEvent(QObject *obj, QEvent *event);
+    void filterInput(QObject *obj, QEvent *event);
+    void dispatchToHelpers(QObject *obj, QEvent *event, int type);
     void fillContainerList();
     void onShow(QObject *obj);
     static bool endsRunningActions(QObject *obj);
     void setCurrentWorkWindow(QObject *obj, ITRVUserActionCurWid *window);
     void setFunctionObject(QObject *obj, ITRVUserLogFunction *function);
     void deliver(const TRVUserLogRecord &record);
-    void onUserInput(QObject *obj, QEvent *event);
+    void onUserInput(QObject *obj, QEvent *event)
+    {
+        if (const QObject *target = m_userInput.notePress(obj, event))
+            dropStaleTriggers(target);
+    }
+    void dropStaleTriggers(const QObject *target);
 
     // The host windows are held with their QObject so that connections and
     // comparisons use the complete object; the guard backs up the slots.
@@ -116,6 +164,16 @@ private:
     QList<TRVUserLogBaseControlHelper *> m_helpers;
     bool m_filterInstalled = false;
     bool m_shutDown = false;
+    bool m_capturing = true;
+    // Inside the helpers' onApplicationEvent for one event; its clock reading.
+    bool m_dispatchingInput = false;
+    bool m_inputTimeRead = false;
+    qint64 m_inputMSecs = 0;
+    int m_dispatchDepth = 0;   // helpers acting on events, nested
+    // The helpers whose data managers may hold a trigger, each once.
+    QVector<TRVUserLogBaseControlHelper *> m_pendingHelpers;
+    const QObject *m_exclusionObject = nullptr;   // asked in this dispatch
+    bool m_exclusionAnswer = false;
     int m_deliveryDepth = 0;
     TRVUserInputTracker m_userInput;
 
@@ -130,6 +188,9 @@ private:
     }
     quint64 m_applicationEventTypes[4] = {};
     bool m_highApplicationEventTypes = false;
+    // For each type below 256, the helpers that act on it, in the helpers'
+    // order; the last entry: the helpers that act on some higher type.
+    QVector<TRVUserLogBaseControlHelper *> m_helpersByType[257];
     quint64 m_applicationEventGeneration = ~quint64(0);
 
     // One byte for every event type (QEvent keeps its type in 16 bits):
@@ -137,6 +198,9 @@ private:
     // filter's first and usually only test, a single load. All set while
     // stale, so that the next event of any type reaches the refresh.
     static constexpr int eventTypeCount = 65536;
+    // The byte of an input type (press, release, key, shortcut) some helper
+    // takes, once the table is up to date: the filter's lean input path.
+    static constexpr quint8 inputRoute = 2;
     void markEventTypesStale();
     void fillEventTypes();
     quint8 m_filteredEventTypes[eventTypeCount];

@@ -4,6 +4,7 @@
 #include "TRVControlHelperList.h"
 #include "TRVControlManager.h"
 #include "TRVUserLogDataManager.h"
+#include "TRVUserInputTracker.h"
 #include "TRVUserLogLogging.h"
 #include "TRVWatchedObjects.h"
 
@@ -19,14 +20,18 @@ QString timeText(const QDateTime &time)
 
 } // namespace
 
-TRVUserLogBaseControlHelper::TRVUserLogBaseControlHelper(TRVControlManager *manager)
+TRVUserLogBaseControlHelper::TRVUserLogBaseControlHelper(TRVControlManager *manager,
+                                                         bool plainDataManager)
     : QObject(nullptr), m_manager(manager)
 {
-    m_dataManagers.append(new TRVUserLogDataManager(manager, this));
+    if (plainDataManager)
+        m_dataManagers.append(new TRVUserLogDataManager(manager, this));
 }
 
 TRVUserLogBaseControlHelper::~TRVUserLogBaseControlHelper()
 {
+    if (m_manager)
+        m_manager->forgetPendingTriggers(this);
     for (QObject *obj : qAsConst(m_watchedWidgets)) {
         obj->removeEventFilter(this);
         TRVWatchedObjects::remove(obj);
@@ -71,13 +76,20 @@ void TRVUserLogBaseControlHelper::finishCurrentActions()
 
 void TRVUserLogBaseControlHelper::logAction(const TRVUserLogRecord &record)
 {
-    if (m_manager)
+    if (m_manager) {
+        // Capture switched off while the action ran: nothing is kept.
+        if (!m_manager->isCapturing())
+            return;
         m_manager->queueAction(record);
-    TRVUserLogLogging::trace(
-        QStringLiteral("logAction"),
-        QStringLiteral("begin:%1 end:%2 return:%3 data:%4")
-            .arg(timeText(record.beginTime), timeText(record.endTime), timeText(record.returnTime),
-                 QString::fromUtf8(QJsonDocument(record.data).toJson(QJsonDocument::Compact))));
+    }
+    // The line's texts (three times, the data as JSON) are made only when it
+    // is printed.
+    if (TRVUserLogLogging::traceEnabled())
+        TRVUserLogLogging::trace(
+            QStringLiteral("logAction"),
+            QStringLiteral("begin:%1 end:%2 return:%3 data:%4")
+                .arg(timeText(record.beginTime), timeText(record.endTime), timeText(record.returnTime),
+                     QString::fromUtf8(QJsonDocument(record.data).toJson(QJsonDocument::Compact))));
 }
 
 void TRVUserLogBaseControlHelper::onApplicationEvent(QObject *obj, QEvent *event)
@@ -135,14 +147,33 @@ QString TRVUserLogBaseControlHelper::controlState(QObject *control)
 
 void TRVUserLogBaseControlHelper::setTrigger(QObject *control, const QString &kind)
 {
+    // What each data manager's setTrigger does, with the mark checked and the
+    // clock read once for all of them.
+    if (control && control->isWindowType()) {
+        // A widget window's stage: Qt hands the input on at once to a widget
+        // of that window, whose stage sets the trigger.
+        if (TRVUserInputTracker::isWidgetWindow(control))
+            return;
+        control = nullptr;
+    }
+    if (control
+        && ((m_manager && !m_manager->isCapturing())
+            || (m_manager ? m_manager->isExcludedNow(control) : TRVCaptureExclusion::isExcluded(control))))
+        control = nullptr;
+    // The time matters only with a control (a record takes it from there).
+    qint64 now = 0;
+    if (control) {
+        now = m_manager ? m_manager->inputMSecs() : QDateTime::currentMSecsSinceEpoch();
+        notePendingTrigger();
+    }
     for (TRVUserLogDataManager *dataManager : qAsConst(m_dataManagers))
-        dataManager->setTrigger(control, kind);
+        dataManager->takeTrigger(control, kind, now);
 }
 
 void TRVUserLogBaseControlHelper::beginHostAction(QObject *control)
 {
     // Not even its caption is read. Its end event then finds no record.
-    if (TRVCaptureExclusion::isExcluded(control))
+    if (TRVCaptureExclusion::isExcluded(control) || (m_manager && !m_manager->isCapturing()))
         return;
     const QString location = controlLocation(control, QVariant(QStringLiteral("logCtrl")));
     for (const TRVUserLogRecord &open : qAsConst(m_hostActions)) {
@@ -180,6 +211,12 @@ void TRVUserLogBaseControlHelper::endHostAction(QObject *control)
     logAction(finished);
     if (m_manager)
         m_manager->popStep(step);
+}
+
+void TRVUserLogBaseControlHelper::notePendingTriggerToManager()
+{
+    if (m_manager)
+        m_manager->notePendingTriggers(this);
 }
 
 bool TRVUserLogBaseControlHelper::isReleaseOfOwnPress(const QObject *obj) const

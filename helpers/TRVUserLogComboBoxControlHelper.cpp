@@ -52,7 +52,7 @@ void TRVUserLogComboBoxControlHelper::onApplicationEvent(QObject *obj, QEvent *e
     const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride;
     if (key && !TRVActivationKeys::isReturnKey(static_cast<QKeyEvent *>(event)->key()))
         return;
-    QComboBox *combo = TRVComboBoxPopup::comboBoxOf(obj);
+    QComboBox *combo = TRVComboBoxPopup::comboBoxOfInput(obj);
     if (!combo || !isWatched(combo))
         return;
     m_triggerKind = key ? QStringLiteral("KeyTrigger") : QStringLiteral("MouseTrigger");

@@ -8,6 +8,8 @@
 
 #include <QJsonValue>
 
+#include <QtCore/private/qobject_p.h>
+
 TRVUserLogDataManager::TRVUserLogDataManager(TRVControlManager *manager,
                                              TRVUserLogBaseControlHelper *helper)
     : QObject(nullptr), m_manager(manager), m_helper(helper)
@@ -40,36 +42,69 @@ void TRVUserLogDataManager::setTrigger(QObject *control, const QString &kind)
 {
     // An input inside a part the host keeps out of capture is no trigger,
     // and it still replaces the pending one: a later signal is not taken for
-    // the effect of an earlier input.
-    if (TRVCaptureExclusion::isExcluded(control))
+    // the effect of an earlier input. While capture is off nothing is taken.
+    // A platform window is no data manager's trigger: it emits no claimed
+    // signal and is no dialog's descendant.
+    if (control && control->isWindowType()) {
+        // A widget window's stage of an input: Qt hands the input on at once
+        // to a widget of that window, whose stage replaces the trigger.
+        if (TRVUserInputTracker::isWidgetWindow(control))
+            return;
         control = nullptr;
-    if (m_trigger)
-        disconnect(m_trigger.data(), SIGNAL(destroyed(QObject*)),
-                   this, SLOT(doClearTriggerControl(QObject*)));
-    m_trigger = control;
-    // A consumed trigger keeps its connection (it also guards the record made
-    // from it), so a control that triggers again must not be connected twice.
-    if (control)
-        connect(control, SIGNAL(destroyed(QObject*)), this, SLOT(doClearTriggerControl(QObject*)),
-                Qt::UniqueConnection);
-    m_triggerKind = kind;
-    m_triggerTime = QDateTime::currentDateTime();
+    }
+    if (control
+        && ((m_manager && !m_manager->isCapturing())
+            || (m_manager ? m_manager->isExcludedNow(control) : TRVCaptureExclusion::isExcluded(control))))
+        control = nullptr;
+    qint64 now = 0;
+    if (control) {
+        now = m_manager ? m_manager->inputMSecs() : QDateTime::currentMSecsSinceEpoch();
+        if (m_helper)
+            m_helper->notePendingTrigger();
+    }
+    takeTrigger(control, kind, now);
+}
+
+QDateTime TRVUserLogDataManager::triggerTime() const
+{
+    // The instant of that reading. In UTC, which costs no time-zone lookup:
+    // a trigger time is only compared with other times (closeBurst), never
+    // written into a record.
+    return m_triggerMSecs == noTime ? QDateTime()
+                                    : QDateTime::fromMSecsSinceEpoch(m_triggerMSecs, Qt::UTC);
+}
+
+QObject *TRVUserLogDataManager::liveTrigger() const
+{
+    QObject *trigger = m_trigger.data();
+    // A widget emits destroyed() in QWidget's destructor, then deletes its
+    // children; the guard is cleared only in QObject's destructor after it.
+    if (trigger && Q_UNLIKELY(QObjectPrivate::get(trigger)->isDeletingChildren))
+        return nullptr;
+    return trigger;
+}
+
+void TRVUserLogDataManager::clearTrigger()
+{
+    replaceTrigger(nullptr);
+    m_triggerKind.clear();
 }
 
 void TRVUserLogDataManager::beginAction(QObject *sender, bool *recorded, const QVariant &hint)
 {
     // Asked again here: the mark may have been set since the input, and the
     // sender (an action, a selection model) may belong to a marked part.
-    if (isTriggerOf(m_trigger.data(), sender) && !TRVCaptureExclusion::isExcluded(m_trigger.data())
+    QObject *trigger = liveTrigger();
+    if (isTriggerOf(trigger, sender) && !TRVCaptureExclusion::isExcluded(trigger)
         && !TRVCaptureExclusion::isExcluded(sender)) {
         TRVUserLogRecord record;
-        record.widget = m_trigger.data();
+        record.widget = trigger;
         record.endFixed = false;
         record.beginTime = QDateTime::currentDateTime();
-        record.triggerTime = m_triggerTime;
+        record.triggerTime = triggerTime();
         record.endTime = record.beginTime;
         record.data.insert(QStringLiteral("fnTrigger"), m_triggerKind);
-        record.stepLocation = m_helper ? m_helper->controlLocation(m_trigger.data(), hint) : QString();
+        record.stepLocation = m_helper ? m_helper->controlLocation(trigger, hint) : QString();
         TRVUserLogLogging::trace(QStringLiteral("beforeControlSignal"), record.stepLocation);
         if (m_manager)
             m_manager->pushStep(record.stepLocation);
@@ -78,9 +113,8 @@ void TRVUserLogDataManager::beginAction(QObject *sender, bool *recorded, const Q
             *recorded = true;
     }
     // Consumed by the first claimed signal this data manager accepts, matched
-    // or not. The destroyed() connection stays: it also guards the record.
-    m_trigger = nullptr;
-    m_triggerKind.clear();
+    // or not.
+    clearTrigger();
 }
 
 void TRVUserLogDataManager::endAction(QObject *sender, bool recorded)
@@ -111,18 +145,8 @@ void TRVUserLogDataManager::closeOpenAction()
 
 void TRVUserLogDataManager::dropTriggerUnlessWithin(const QObject *target)
 {
-    if (!m_trigger || TRVUserInputTracker::isWithin(target, m_trigger.data()))
+    QObject *trigger = liveTrigger();
+    if (!trigger || TRVUserInputTracker::isWithin(target, trigger))
         return;
-    // As when consumed: the destroyed() connection stays.
-    m_trigger = nullptr;
-    m_triggerKind.clear();
-}
-
-void TRVUserLogDataManager::doClearTriggerControl(QObject *obj)
-{
-    // Reached from destroyed(QObject*): obj must only be compared.
-    if (!m_records.isEmpty() && m_records.last().widget == obj)
-        m_records.last().widget = nullptr;
-    if (m_trigger == obj)
-        m_trigger = nullptr;
+    clearTrigger();
 }

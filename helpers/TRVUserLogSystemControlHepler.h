@@ -36,6 +36,8 @@ private:
     void logWindowClose(QObject *window);
     void logEscClose(QObject *obj);
     static QObject *closerOf(QObject *obj);
+    // Whether the control manager captures now (setEnabled).
+    bool capturing() const;
     static bool closes(QObject *hidden, QObject *window);
 
     // The object that last received an Escape key press; guarded because it

@@ -185,7 +185,7 @@ void tst_CaptureQueue::wrongPopLeavesEverythingUnchanged()
     manager.pushStep(QStringLiteral("B"));
     manager.queueAction(makeRecord(QStringLiteral("B"), 0, 1, 2, 0));
 
-    QTest::ignoreMessage(QtDebugMsg, "TRVUserLogError:删除url:A,在path中不存在!");
+    QTest::ignoreMessage(QtWarningMsg, "TRVUserLogError:删除url:A,在path中不存在!");
     manager.popStep(QStringLiteral("A"));
 
     QCOMPARE(manager.operationChain(), QStringList({"A", "B"}));
@@ -198,7 +198,7 @@ void tst_CaptureQueue::wrongPopLeavesEverythingUnchanged()
     manager.popStep(QStringLiteral("A"));
     QCOMPARE(spy.size(), 2);
 
-    QTest::ignoreMessage(QtDebugMsg, "TRVUserLogError:删除url:A,在path中不存在!");
+    QTest::ignoreMessage(QtWarningMsg, "TRVUserLogError:删除url:A,在path中不存在!");
     manager.popStep(QStringLiteral("A"));   // empty chain
     QCOMPARE(spy.size(), 2);
 }
@@ -207,7 +207,7 @@ void tst_CaptureQueue::recordQueuedWithoutStepIsNotLost()
 {
     TRVControlManager manager;
     QSignalSpy spy(&manager, &TRVControlManager::sendUserActionLog);
-    QTest::ignoreMessage(QtDebugMsg, "TRVUserLogError:queueAction without a step: lost");
+    QTest::ignoreMessage(QtWarningMsg, "TRVUserLogError:queueAction without a step: lost");
 
     manager.queueAction(makeRecord(QStringLiteral("lost"), 0, 1, 2, 0));
 
