@@ -451,8 +451,13 @@ void TRVControlManager::queueAction(TRVUserLogRecord record)
 {
     record.location = chainLocation();
     record.rawLocation = record.location;
-    TRVFunctionDataPluginRegistry::instance().dispatch(functionObject(), record);
+    // With capture off the record only keeps the queue in step: no plugin
+    // reads it, and delivery drops it.
+    if (m_capturing)
+        TRVFunctionDataPluginRegistry::instance().dispatch(functionObject(), record);
     if (m_operationChain.isEmpty()) {
+        if (!m_capturing)
+            return;
         // Queued without a step of its own: no pop will ever deliver it.
         TRVUserLogLogging::error(QStringLiteral("queueAction without a step: %1").arg(record.stepLocation));
         deliver(record);

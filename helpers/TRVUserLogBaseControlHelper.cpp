@@ -76,15 +76,13 @@ void TRVUserLogBaseControlHelper::finishCurrentActions()
 
 void TRVUserLogBaseControlHelper::logAction(const TRVUserLogRecord &record)
 {
-    if (m_manager) {
-        // Capture switched off while the action ran: nothing is kept.
-        if (!m_manager->isCapturing())
-            return;
+    // Queued even when capture was switched off while the action ran: the
+    // records nested in it leave the queue with it (and are dropped).
+    if (m_manager)
         m_manager->queueAction(record);
-    }
     // The line's texts (three times, the data as JSON) are made only when it
     // is printed.
-    if (TRVUserLogLogging::traceEnabled())
+    if (TRVUserLogLogging::traceEnabled() && (!m_manager || m_manager->isCapturing()))
         TRVUserLogLogging::trace(
             QStringLiteral("logAction"),
             QStringLiteral("begin:%1 end:%2 return:%3 data:%4")
