@@ -1,27 +1,19 @@
 #pragma once
 
-#include "TRVCaptureExclusion.h"
-#include "TRVControlLocator.h"
+#include "TRVFrustrationDetector.h"
+#include "TRVOperationChain.h"
 #include "TRVUserInputTracker.h"
-#include "TRVUserLogRecord.h"
 
-#include <QDateTime>
-#include <QJsonObject>
 #include <QList>
-#include <QMap>
 #include <QObject>
-#include <QPointer>
-#include <QString>
 #include <QStringList>
-#include <QVector>
 
-class ITRVUserActionCurWid;
-class ITRVUserLogFunction;
 class TRVUserLogBaseControlHelper;
 
-// Hub of the capture engine: the application event filter, the control
-// helpers, the signal hook, the current work window and function object, the
-// operation chain and the pending records.
+// Entry point of the capture engine: the application event filter, the
+// control helpers and the signal hook. It owns the operation chain that the
+// helpers write their actions into and tells it which work window and
+// function object are current; it never takes records from the helpers.
 class TRVControlManager : public QObject
 {
     Q_OBJECT
@@ -41,7 +33,7 @@ public:
     void shutDown();
     // Whether a finished record is being handed out. The receivers run host
     // code (the log sink) while this manager's frames are on the stack.
-    bool isDelivering() const { return m_deliveryDepth > 0; }
+    bool isDelivering() const { return m_chain->isDelivering(); }
 
     // Capture on or off (the service's setEnabled). Off: no input is taken
     // as a trigger, no record is made or delivered and nothing is printed;
@@ -49,10 +41,10 @@ public:
     // capture goes on where it was once switched on again. Either switch
     // drops the pending triggers: capture starts from the next input.
     void setCapturing(bool capturing);
-    bool isCapturing() const { return m_capturing; }
+    bool isCapturing() const { return m_chain->isCapturing(); }
 
-    // Installs the event filter, creates the helpers, fills the container
-    // list and installs the signal hook; returns whether the hook is in.
+    // Installs the event filter, creates the helpers and installs the
+    // signal hook; returns whether the hook is in.
     bool setUp();
     // Appends a helper after the fixed ones; the manager owns it.
     void addHelper(TRVUserLogBaseControlHelper *helper);
@@ -65,117 +57,39 @@ public:
     // every manager's event table is rebuilt at its next event.
     static void helpersChanged();
 
-    // A copy of the last window data read from the current work window.
-    QJsonObject currentWindowData() const;
-    // Delivery-time enrichment by the current function object's plugin.
-    void dispatchLogData(const QString &location, QJsonObject &json);
-
-    // Step location of a control with the given caption.
-    QString controlLocation(QObject *control, const QString &caption) const;
-    // The chain location of the actions in progress.
-    QString chainLocation() const;
-
-    // The action queue: an action pushes its step when it begins, queues its
-    // record and pops its step when it ends.
-    void pushStep(const QString &step);
-    void queueAction(TRVUserLogRecord record);
-    void popStep(const QString &step);
-    // The run of latest records caused by the same input ends at time.
-    static void closeBurst(QList<TRVUserLogRecord> &records, const QDateTime &time);
-
-    // Milliseconds since the epoch for a trigger taken now: while the helpers
-    // act on one input event, the clock is read once for all of them.
-    qint64 inputMSecs()
-    {
-        if (!m_dispatchingInput)
-            return QDateTime::currentMSecsSinceEpoch();
-        if (!m_inputTimeRead) {
-            m_inputMSecs = QDateTime::currentMSecsSinceEpoch();
-            m_inputTimeRead = true;
-        }
-        return m_inputMSecs;
-    }
-
-    // Whether control carries the capture mark (TRVCaptureExclusion). While
-    // the helpers act on one input event, the answer for the object they all
-    // take as trigger is found once.
-    bool isExcludedNow(const QObject *control)
-    {
-        if (!m_dispatchingInput)
-            return TRVCaptureExclusion::isExcluded(control);
-        if (control != m_exclusionObject) {
-            m_exclusionAnswer = TRVCaptureExclusion::isExcluded(control);
-            m_exclusionObject = control;
-        }
-        return m_exclusionAnswer;
-    }
-
-    // A helper's data managers may hold a trigger now / the helper goes.
-    void notePendingTriggers(TRVUserLogBaseControlHelper *helper) { m_pendingHelpers.append(helper); }
-    void forgetPendingTriggers(TRVUserLogBaseControlHelper *helper) { m_pendingHelpers.removeAll(helper); }
-
+    // The actions in progress, their queued records and their delivery.
+    TRVOperationChain *chain() const { return m_chain; }
+    const QStringList &operationChain() const { return m_chain->operationChain(); }
+    // Switches on the records of dead clicks, rage clicks and slow commands
+    // that the settings list; off until then.
+    void setFrustrationSettings(const TRVFrustrationSettings &settings);
+    const TRVFrustrationDetector &frustrationDetector() const { return m_frustration; }
     // The user's presses as seen so far (for the helpers' key releases).
     const TRVUserInputTracker &userInput() const { return m_userInput; }
-
-    ITRVUserActionCurWid *currentWorkWindow() const;
-    ITRVUserLogFunction *functionObject() const;
-    const QList<TRVContainerEntry> &containerList() const { return m_containerList; }
-    const QStringList &operationChain() const { return m_operationChain; }
-    const QMap<int, QList<TRVUserLogRecord>> &pendingRecords() const { return m_pendingRecords; }
     const QList<TRVUserLogBaseControlHelper *> &helpers() const { return m_helpers; }
 
 signals:
+    // Every record the chain delivers, passed on as it is.
     void sendUserActionLog(const QDateTime &beginTime, const QDateTime &endTime,
                            const QString &url, const QJsonObject &json);
-
-public slots:
-    void doDestroyedCurWid(QObject *obj);
-    void doFunctionCurWid(QObject *obj);
 
 private:
     bool filterEvent(QObject *obj, QEvent *event);
     void filterInput(QObject *obj, QEvent *event);
     void dispatchToHelpers(QObject *obj, QEvent *event, int type);
-    void fillContainerList();
+    void dropStaleTriggers(const QObject *target);
     void onShow(QObject *obj);
     static bool endsRunningActions(QObject *obj);
-    void setCurrentWorkWindow(QObject *obj, ITRVUserActionCurWid *window);
-    void setFunctionObject(QObject *obj, ITRVUserLogFunction *function);
-    void deliver(const TRVUserLogRecord &record);
-    void onUserInput(QObject *obj, QEvent *event)
-    {
-        if (const QObject *target = m_userInput.notePress(obj, event))
-            dropStaleTriggers(target);
-    }
-    void dropStaleTriggers(const QObject *target);
 
-    // The host windows are held with their QObject so that connections and
-    // comparisons use the complete object; the guard backs up the slots.
-    ITRVUserActionCurWid *m_curWid = nullptr;
-    QPointer<QObject> m_curWidObject;
-    QList<TRVContainerEntry> m_containerList;
-    QStringList m_operationChain;
-    QMap<int, QList<TRVUserLogRecord>> m_pendingRecords;
-    QJsonObject m_cachedWindowData;
-    ITRVUserLogFunction *m_function = nullptr;
-    QPointer<QObject> m_functionObject;
+    TRVOperationChain *m_chain = nullptr;
 
     // This manager's helpers, also in the process-wide helper list.
     QList<TRVUserLogBaseControlHelper *> m_helpers;
     bool m_filterInstalled = false;
     bool m_shutDown = false;
-    bool m_capturing = true;
-    // Inside the helpers' onApplicationEvent for one event; its clock reading.
-    bool m_dispatchingInput = false;
-    bool m_inputTimeRead = false;
-    qint64 m_inputMSecs = 0;
     int m_dispatchDepth = 0;   // helpers acting on events, nested
-    // The helpers whose data managers may hold a trigger, each once.
-    QVector<TRVUserLogBaseControlHelper *> m_pendingHelpers;
-    const QObject *m_exclusionObject = nullptr;   // asked in this dispatch
-    bool m_exclusionAnswer = false;
-    int m_deliveryDepth = 0;
     TRVUserInputTracker m_userInput;
+    TRVFrustrationDetector m_frustration{this};
 
     // The event types some helper's onApplicationEvent acts on (below 256,
     // and whether any higher one), rebuilt when the helpers change.

@@ -2,7 +2,8 @@
 
 #include "TRVCaptureExclusion.h"
 #include "TRVControlHelperList.h"
-#include "TRVControlManager.h"
+#include "TRVOperationChain.h"
+#include "TRVUserInputTracker.h"
 #include "TRVUserLogDataManager.h"
 #include "TRVUserInputTracker.h"
 #include "TRVUserLogLogging.h"
@@ -20,18 +21,18 @@ QString timeText(const QDateTime &time)
 
 } // namespace
 
-TRVUserLogBaseControlHelper::TRVUserLogBaseControlHelper(TRVControlManager *manager,
+TRVUserLogBaseControlHelper::TRVUserLogBaseControlHelper(TRVOperationChain *chain,
                                                          bool plainDataManager)
-    : QObject(nullptr), m_manager(manager)
+    : QObject(nullptr), m_chain(chain)
 {
     if (plainDataManager)
-        m_dataManagers.append(new TRVUserLogDataManager(manager, this));
+        m_dataManagers.append(new TRVUserLogDataManager(chain, this));
 }
 
 TRVUserLogBaseControlHelper::~TRVUserLogBaseControlHelper()
 {
-    if (m_manager)
-        m_manager->forgetPendingTriggers(this);
+    if (m_chain)
+        m_chain->forgetPendingTriggers(this);
     for (QObject *obj : qAsConst(m_watchedWidgets)) {
         obj->removeEventFilter(this);
         TRVWatchedObjects::remove(obj);
@@ -65,7 +66,7 @@ void TRVUserLogBaseControlHelper::removeWatchedWidget(QObject *obj)
 QString TRVUserLogBaseControlHelper::controlLocation(QObject *control, const QVariant &hint)
 {
     const QString caption = controlCaption(control, hint);
-    return m_manager ? m_manager->controlLocation(control, caption) : QString();
+    return m_chain ? m_chain->controlLocation(control, caption) : QString();
 }
 
 void TRVUserLogBaseControlHelper::finishCurrentActions()
@@ -78,11 +79,11 @@ void TRVUserLogBaseControlHelper::logAction(const TRVUserLogRecord &record)
 {
     // Queued even when capture was switched off while the action ran: the
     // records nested in it leave the queue with it (and are dropped).
-    if (m_manager)
-        m_manager->queueAction(record);
+    if (m_chain)
+        m_chain->queueAction(record);
     // The line's texts (three times, the data as JSON) are made only when it
     // is printed.
-    if (TRVUserLogLogging::traceEnabled() && (!m_manager || m_manager->isCapturing()))
+    if (TRVUserLogLogging::traceEnabled() && (!m_chain || m_chain->isCapturing()))
         TRVUserLogLogging::trace(
             QStringLiteral("logAction"),
             QStringLiteral("begin:%1 end:%2 return:%3 data:%4")
@@ -155,13 +156,13 @@ void TRVUserLogBaseControlHelper::setTrigger(QObject *control, const QString &ki
         control = nullptr;
     }
     if (control
-        && ((m_manager && !m_manager->isCapturing())
-            || (m_manager ? m_manager->isExcludedNow(control) : TRVCaptureExclusion::isExcluded(control))))
+        && ((m_chain && !m_chain->isCapturing())
+            || (m_chain ? m_chain->isExcludedNow(control) : TRVCaptureExclusion::isExcluded(control))))
         control = nullptr;
     // The time matters only with a control (a record takes it from there).
     qint64 now = 0;
     if (control) {
-        now = m_manager ? m_manager->inputMSecs() : QDateTime::currentMSecsSinceEpoch();
+        now = m_chain ? m_chain->inputMSecs() : QDateTime::currentMSecsSinceEpoch();
         notePendingTrigger();
     }
     for (TRVUserLogDataManager *dataManager : qAsConst(m_dataManagers))
@@ -171,7 +172,7 @@ void TRVUserLogBaseControlHelper::setTrigger(QObject *control, const QString &ki
 void TRVUserLogBaseControlHelper::beginHostAction(QObject *control)
 {
     // Not even its caption is read. Its end event then finds no record.
-    if (TRVCaptureExclusion::isExcluded(control) || (m_manager && !m_manager->isCapturing()))
+    if (TRVCaptureExclusion::isExcluded(control) || (m_chain && !m_chain->isCapturing()))
         return;
     const QString location = controlLocation(control, QVariant(QStringLiteral("logCtrl")));
     for (const TRVUserLogRecord &open : qAsConst(m_hostActions)) {
@@ -204,23 +205,23 @@ void TRVUserLogBaseControlHelper::endHostAction(QObject *control)
     const QString step = record.stepLocation;
     const TRVUserLogRecord finished = record;
     m_hostActions.removeLast();
-    if (m_manager)
-        m_manager->pushStep(step);
+    if (m_chain)
+        m_chain->pushStep(step);
     logAction(finished);
-    if (m_manager)
-        m_manager->popStep(step);
+    if (m_chain)
+        m_chain->popStep(step);
 }
 
 void TRVUserLogBaseControlHelper::notePendingTriggerToManager()
 {
-    if (m_manager)
-        m_manager->notePendingTriggers(this);
+    if (m_chain)
+        m_chain->notePendingTriggers(this);
 }
 
 bool TRVUserLogBaseControlHelper::isReleaseOfOwnPress(const QObject *obj) const
 {
-    // Without a manager nobody follows the presses: keep the plain rule.
-    return !m_manager || m_manager->userInput().releaseEndsPressOn(obj);
+    // When nobody follows the presses, keep the plain rule.
+    return !m_userInput || m_userInput->releaseEndsPressOn(obj);
 }
 
 void TRVUserLogBaseControlHelper::claimSignal(const QMetaObject *metaObject, int localIndex)

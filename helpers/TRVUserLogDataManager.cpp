@@ -1,7 +1,7 @@
 #include "TRVUserLogDataManager.h"
 
 #include "TRVCaptureExclusion.h"
-#include "TRVControlManager.h"
+#include "TRVOperationChain.h"
 #include "TRVUserLogBaseControlHelper.h"
 #include "TRVUserLogLogging.h"
 #include "TRVUserInputTracker.h"
@@ -10,9 +10,9 @@
 
 #include <QtCore/private/qobject_p.h>
 
-TRVUserLogDataManager::TRVUserLogDataManager(TRVControlManager *manager,
+TRVUserLogDataManager::TRVUserLogDataManager(TRVOperationChain *chain,
                                              TRVUserLogBaseControlHelper *helper)
-    : QObject(nullptr), m_manager(manager), m_helper(helper)
+    : QObject(nullptr), m_chain(chain), m_helper(helper)
 {
 }
 
@@ -22,8 +22,8 @@ void TRVUserLogDataManager::endLastAction()
 {
     if (m_records.isEmpty())
         return;
-    if (m_manager)
-        m_manager->popStep(m_records.last().stepLocation);
+    if (m_chain)
+        m_chain->popStep(m_records.last().stepLocation);
     m_records.removeLast();
 }
 
@@ -53,12 +53,12 @@ void TRVUserLogDataManager::setTrigger(QObject *control, const QString &kind)
         control = nullptr;
     }
     if (control
-        && ((m_manager && !m_manager->isCapturing())
-            || (m_manager ? m_manager->isExcludedNow(control) : TRVCaptureExclusion::isExcluded(control))))
+        && ((m_chain && !m_chain->isCapturing())
+            || (m_chain ? m_chain->isExcludedNow(control) : TRVCaptureExclusion::isExcluded(control))))
         control = nullptr;
     qint64 now = 0;
     if (control) {
-        now = m_manager ? m_manager->inputMSecs() : QDateTime::currentMSecsSinceEpoch();
+        now = m_chain ? m_chain->inputMSecs() : QDateTime::currentMSecsSinceEpoch();
         if (m_helper)
             m_helper->notePendingTrigger();
     }
@@ -100,14 +100,15 @@ void TRVUserLogDataManager::beginAction(QObject *sender, bool *recorded, const Q
         TRVUserLogRecord record;
         record.widget = trigger;
         record.endFixed = false;
+        record.dispatched = true;
         record.beginTime = QDateTime::currentDateTime();
         record.triggerTime = triggerTime();
         record.endTime = record.beginTime;
         record.data.insert(QStringLiteral("fnTrigger"), m_triggerKind);
         record.stepLocation = m_helper ? m_helper->controlLocation(trigger, hint) : QString();
         TRVUserLogLogging::trace(QStringLiteral("beforeControlSignal"), record.stepLocation);
-        if (m_manager)
-            m_manager->pushStep(record.stepLocation);
+        if (m_chain)
+            m_chain->pushStep(record.stepLocation);
         m_records.append(record);
         if (recorded)
             *recorded = true;

@@ -11,7 +11,7 @@
 
 #include <limits>
 
-class TRVControlManager;
+class TRVOperationChain;
 class TRVUserLogBaseControlHelper;
 
 // Opens an action record when a claimed signal follows a matching trigger
@@ -20,7 +20,7 @@ class TRVUserLogDataManager : public QObject
 {
     Q_OBJECT
 public:
-    TRVUserLogDataManager(TRVControlManager *manager, TRVUserLogBaseControlHelper *helper);
+    TRVUserLogDataManager(TRVOperationChain *chain, TRVUserLogBaseControlHelper *helper);
     ~TRVUserLogDataManager() override;
 
     // Pops the last record's step and forgets the record.
@@ -55,7 +55,7 @@ public:
     // consumed); null before the first.
     QDateTime triggerTime() const;
     const QList<TRVUserLogRecord> &records() const { return m_records; }
-    TRVControlManager *manager() const { return m_manager; }
+    TRVOperationChain *chain() const { return m_chain; }
     TRVUserLogBaseControlHelper *helper() const { return m_helper; }
 
 protected:
@@ -101,7 +101,7 @@ private:
     QPointer<QObject> m_spareTrigger;   // the trigger before, no longer pending
     QString m_triggerKind;
     QList<TRVUserLogRecord> m_records;
-    TRVControlManager *m_manager = nullptr;
+    TRVOperationChain *m_chain = nullptr;
     TRVUserLogBaseControlHelper *m_helper = nullptr;
     // Milliseconds since the epoch of the last trigger input; noTime before.
     static constexpr qint64 noTime = std::numeric_limits<qint64>::min();

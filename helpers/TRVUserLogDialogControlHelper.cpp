@@ -1,7 +1,7 @@
 #include "TRVUserLogDialogControlHelper.h"
 
 #include "TRVActivationKeys.h"
-#include "TRVControlManager.h"
+#include "TRVOperationChain.h"
 #include "TRVUserLogDialogDataManager.h"
 #include "TRVUserLogLogging.h"
 
@@ -10,12 +10,12 @@
 #include <QEvent>
 #include <QKeyEvent>
 
-TRVUserLogDialogControlHelper::TRVUserLogDialogControlHelper(TRVControlManager *manager)
+TRVUserLogDialogControlHelper::TRVUserLogDialogControlHelper(TRVOperationChain *chain)
     // One data manager for both rules (the dialog itself, or a control
     // inside it): of the two at most one matches an acceptance, so one data
     // manager makes the same records and takes each input once.
-    : TRVUserLogBaseControlHelper(manager, false),
-      m_dialogManager(new TRVUserLogDialogDataManager(manager, this))
+    : TRVUserLogBaseControlHelper(chain, false),
+      m_dialogManager(new TRVUserLogDialogDataManager(chain, this))
 {
     takeApplicationEvents({QEvent::MouseButtonRelease, QEvent::KeyRelease, QEvent::KeyPress,
                            QEvent::Shortcut});
@@ -73,7 +73,7 @@ bool TRVUserLogDialogControlHelper::matchesSignal(QObject *sender, const QMetaOb
     Q_UNUSED(sender)
     if (!claimedSignals().contains(qMakePair(metaObject, index)))
         return false;
-    if (TRVUserLogLogging::traceEnabled() && (!manager() || manager()->isCapturing()))
+    if (TRVUserLogLogging::traceEnabled() && (!chain() || chain()->isCapturing()))
         TRVUserLogLogging::trace(QStringLiteral("dialogAccepted"),
                                  QStringLiteral("watched dialogs:%1").arg(watchedWidgets().size()));
     return true;

@@ -12,9 +12,9 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
-TRVUserLogEidtWidgetControlHelper::TRVUserLogEidtWidgetControlHelper(TRVControlManager *manager)
-    : TRVUserLogBaseControlHelper(manager),
-      m_spinBoxManager(new TRVUserLogSpinBoxDataManager(manager, this))
+TRVUserLogEidtWidgetControlHelper::TRVUserLogEidtWidgetControlHelper(TRVOperationChain *chain)
+    : TRVUserLogBaseControlHelper(chain),
+      m_spinBoxManager(new TRVUserLogSpinBoxDataManager(chain, this))
 {
     takeApplicationEvents({});
     claimWatchedSignal(&QLineEdit::staticMetaObject, "textChanged(QString)");

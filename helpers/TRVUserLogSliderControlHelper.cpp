@@ -5,8 +5,8 @@
 #include <QEvent>
 #include <QSlider>
 
-TRVUserLogSliderControlHelper::TRVUserLogSliderControlHelper(TRVControlManager *manager)
-    : TRVUserLogBaseControlHelper(manager)
+TRVUserLogSliderControlHelper::TRVUserLogSliderControlHelper(TRVOperationChain *chain)
+    : TRVUserLogBaseControlHelper(chain)
 {
     takeApplicationEvents({});
     claimWatchedSignal(&QAbstractSlider::staticMetaObject, "valueChanged(int)");

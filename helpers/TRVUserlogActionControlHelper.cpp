@@ -12,11 +12,11 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-TRVUserlogActionControlHelper::TRVUserlogActionControlHelper(TRVControlManager *manager)
+TRVUserlogActionControlHelper::TRVUserlogActionControlHelper(TRVOperationChain *chain)
     // No plain data manager: this helper's rule (isTriggerOf) never matches,
     // so it would take every release as a trigger and never record.
-    : TRVUserLogBaseControlHelper(manager, false),
-      m_actionManager(new TRVUserLogActionDataManager(manager, this))
+    : TRVUserLogBaseControlHelper(chain, false),
+      m_actionManager(new TRVUserLogActionDataManager(chain, this))
 {
     takeApplicationEvents({QEvent::MouseButtonRelease, QEvent::Shortcut, QEvent::KeyPress});
     addDataManager(m_actionManager);

@@ -9,6 +9,8 @@
 //   Inputs tab   a read-only "Display" that "Add one" fills (the program's
 //                own change), spin boxes "Count" and "Other", combo box
 //                "Unit", check box "Include tax"
+//                a disabled "Export", "Recalculate" (its slot keeps the
+//                program busy for 1.2 s) and a list "Categories"
 //   Tree tab     a tree of two nodes with children
 //   dialog       TRVResBatchConvForm from "&File" > "&Open form": "Name",
 //                check box "Replace", OK (the default button) and Cancel
@@ -21,7 +23,9 @@
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -29,6 +33,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -88,6 +93,18 @@ public:
         unit->addItems({QStringLiteral("metre"), QStringLiteral("foot"), QStringLiteral("inch")});
         form->addRow(QStringLiteral("Unit"), unit);
         form->addRow(new QCheckBox(QStringLiteral("Include tax")));
+        auto *exportButton = new QPushButton(QStringLiteral("Export"));
+        exportButton->setEnabled(false);
+        auto *recalculate = new QPushButton(QStringLiteral("Recalculate"));
+        connect(recalculate, &QPushButton::clicked, this, [] { QThread::msleep(1200); });
+        auto *commands = new QHBoxLayout;
+        commands->addWidget(exportButton);
+        commands->addWidget(recalculate);
+        form->addRow(commands);
+        auto *categories = new QListWidget;
+        categories->setObjectName(QStringLiteral("categories"));
+        categories->addItems({QStringLiteral("Labour"), QStringLiteral("Material"), QStringLiteral("Plant")});
+        form->addRow(QStringLiteral("Categories"), categories);
         tabs->addTab(inputs, QStringLiteral("&Inputs"));
 
         auto *tree = new QTreeWidget;
