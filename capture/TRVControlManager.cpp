@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QInputEvent>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -226,7 +227,7 @@ bool TRVControlManager::filterEvent(QObject *obj, QEvent *event)
     // Not while helpers are acting on an event: the lists they are walked
     // from stay as they are until the outermost event is done.
     if (Q_UNLIKELY(m_applicationEventGeneration != TRVControlHelperList::generation())
-        && m_dispatchDepth == 0)
+        && !m_chain->isDispatchingInput())
         refreshApplicationEventTypes();
     if (!someHelperTakes(type))
         return false;
@@ -264,8 +265,11 @@ void TRVControlManager::dispatchToHelpers(QObject *obj, QEvent *event, int type)
     // Only the helpers that act on the type, from a list that is not rebuilt
     // while any helper acts (see filterEvent).
     const QVector<TRVUserLogBaseControlHelper *> &takers = m_helpersByType[type >= 0 && type < 256 ? type : 256];
-    const bool outer = m_chain->beginInputDispatch();
-    ++m_dispatchDepth;
+    // Mouse presses and releases carry the window system's time, shared by
+    // the copies Qt passes on to parent widgets; other events count as new.
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease;
+    const bool outer = m_chain->beginInputDispatch(
+        mouse ? obj : nullptr, type, mouse ? static_cast<QInputEvent *>(event)->timestamp() : 0);
     if (type >= 0 && type < 256) {
         // The list of a type below 256 holds only the helpers that take it.
         for (TRVUserLogBaseControlHelper *helper : takers)
@@ -276,7 +280,6 @@ void TRVControlManager::dispatchToHelpers(QObject *obj, QEvent *event, int type)
                 helper->onApplicationEvent(obj, event);
         }
     }
-    --m_dispatchDepth;
     m_chain->endInputDispatch(outer);
 }
 
@@ -301,7 +304,8 @@ void TRVControlManager::dropStaleTriggers(const QObject *target)
         if (anyLeft)
             pending[kept++] = helper;
     }
-    pending.resize(kept);
+    if (kept != pending.size())
+        pending.resize(kept);
 }
 
 

@@ -87,7 +87,6 @@ private:
     QList<TRVUserLogBaseControlHelper *> m_helpers;
     bool m_filterInstalled = false;
     bool m_shutDown = false;
-    int m_dispatchDepth = 0;   // helpers acting on events, nested
     TRVUserInputTracker m_userInput;
     TRVFrustrationDetector m_frustration{this};
 

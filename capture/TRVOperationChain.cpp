@@ -232,9 +232,14 @@ void TRVOperationChain::deliver(const TRVUserLogRecord &record)
             QStringLiteral("Userlog: url:%1 data:%2")
                 .arg(record.location,
                      QString::fromUtf8(QJsonDocument(record.data).toJson(QJsonDocument::Compact))));
+    // The receivers are host code, which may run an event loop whose inputs
+    // are others: no trigger taken meanwhile shares this input's state.
+    const bool dispatching = m_dispatchingInput;
+    m_dispatchingInput = false;
     ++m_deliveryDepth;
     emit sendUserActionLog(record.beginTime, record.endTime, record.location, record.data);
     --m_deliveryDepth;
+    m_dispatchingInput = dispatching;
     // Host code ran: the next trigger reads the clock and the mark again.
     m_inputTimeRead = false;
     m_exclusionObject = nullptr;

@@ -82,18 +82,29 @@ public:
     // control manager makes them): the triggers they take share one clock
     // reading and one test of the capture mark. Nested events have their
     // own; end takes the state the matching begin returned.
-    bool beginInputDispatch()
+    bool beginInputDispatch(const QObject *receiver, int type, ulong timestamp)
     {
         const bool outer = m_dispatchingInput;
         m_dispatchingInput = true;
-        m_inputTimeRead = false;
+        // A mouse press or release that the receiver's child left to it: Qt
+        // passes a copy with the same type and window-system time to the
+        // parent widget, and its stage shares the child's clock reading.
+        const bool passedOn = m_inputTimeRead && type == m_inputType && timestamp == m_inputStamp
+            && receiver && receiver == m_inputNextStage;
+        if (!passedOn)
+            m_inputTimeRead = false;
+        m_inputType = type;
+        m_inputStamp = timestamp;
+        m_inputNextStage = receiver && receiver->isWidgetType() ? receiver->parent() : nullptr;
         m_exclusionObject = nullptr;
         return outer;
     }
+    // Whether some helper is acting on an input event (a delivery inside it
+    // counts as well).
+    bool isDispatchingInput() const { return m_dispatchingInput || m_deliveryDepth > 0; }
     void endInputDispatch(bool outer)
     {
         m_dispatchingInput = outer;
-        m_inputTimeRead = false;
         m_exclusionObject = nullptr;
     }
     // Milliseconds since the epoch for a trigger taken now.
@@ -141,7 +152,8 @@ private:
     void fillContainerList();
     // Not while a record is handed out: the receivers are host code, which
     // may run an event loop whose inputs are others.
-    bool sharesInputState() const { return m_dispatchingInput && m_deliveryDepth == 0; }
+    // (deliver() clears the dispatch flag while the receivers run.)
+    bool sharesInputState() const { return m_dispatchingInput; }
 
     // The host windows are held with their QObject so that connections and
     // comparisons use the complete object; the guard backs up the slots.
@@ -157,6 +169,11 @@ private:
     bool m_dispatchingInput = false;
     bool m_inputTimeRead = false;
     qint64 m_inputMSecs = 0;
+    // The mouse event whose stage read the clock last, and where Qt passes
+    // it on when its receiver leaves it.
+    int m_inputType = 0;
+    ulong m_inputStamp = 0;
+    const QObject *m_inputNextStage = nullptr;
     const QObject *m_exclusionObject = nullptr;
     bool m_exclusionAnswer = false;
     QVector<TRVUserLogBaseControlHelper *> m_pendingHelpers;

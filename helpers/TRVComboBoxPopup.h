@@ -10,7 +10,4 @@ class TRVComboBoxPopup
 public:
     // The combo box whose open popup holds obj, or null.
     static QComboBox *comboBoxOf(QObject *obj);
-    // The same for the receiver of an input event: none while no popup is
-    // open, which one test answers for nearly every input.
-    static QComboBox *comboBoxOfInput(QObject *obj);
 };

@@ -43,13 +43,16 @@ void TRVUserlogActionControlHelper::onApplicationEvent(QObject *obj, QEvent *eve
         if (!m_triggerKind.isSharedWith(mouseTrigger))
             m_triggerKind = mouseTrigger;
         QAction *action = nullptr;
-        // A menu's items and a tool button's default action are among the
-        // widget's actions: a widget without any shows none.
-        if (obj->isWidgetType() && !static_cast<QWidget *>(obj)->actions().isEmpty()) {
+        // The class the last release found to be neither a menu nor a tool
+        // button: most releases land on the same few classes.
+        static const QMetaObject *neitherClass = nullptr;
+        if (obj->isWidgetType() && obj->metaObject() != neitherClass) {
             if (auto *menu = qobject_cast<QMenu *>(obj))
                 action = menu->actionAt(static_cast<QMouseEvent *>(event)->pos());
             else if (auto *toolButton = qobject_cast<QToolButton *>(obj))
                 action = toolButton->defaultAction();
+            else
+                neitherClass = obj->metaObject();
         }
         if (action || m_currentAction)
             m_currentAction = action;
