@@ -148,23 +148,11 @@ void TRVUserLogBaseControlHelper::setTrigger(QObject *control, const QString &ki
 {
     // What each data manager's setTrigger does, with the mark checked and the
     // clock read once for all of them.
-    if (control && control->isWindowType()) {
-        // A widget window's stage: Qt hands the input on at once to a widget
-        // of that window, whose stage sets the trigger.
-        if (TRVUserInputTracker::isWidgetWindow(control))
-            return;
-        control = nullptr;
-    }
-    if (control
-        && ((m_chain && !m_chain->isCapturing())
-            || (m_chain ? m_chain->isExcludedNow(control) : TRVCaptureExclusion::isExcluded(control))))
-        control = nullptr;
-    // The time matters only with a control (a record takes it from there).
     qint64 now = 0;
-    if (control) {
-        now = m_chain ? m_chain->inputMSecs() : QDateTime::currentMSecsSinceEpoch();
+    if (!TRVUserLogDataManager::screenTrigger(control, m_chain, &now))
+        return;
+    if (control)
         notePendingTrigger();
-    }
     for (TRVUserLogDataManager *dataManager : qAsConst(m_dataManagers))
         dataManager->takeTrigger(control, kind, now);
 }

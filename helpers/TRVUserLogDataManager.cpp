@@ -40,28 +40,11 @@ bool TRVUserLogDataManager::isTriggerOf(QObject *trigger, QObject *sender)
 
 void TRVUserLogDataManager::setTrigger(QObject *control, const QString &kind)
 {
-    // An input inside a part the host keeps out of capture is no trigger,
-    // and it still replaces the pending one: a later signal is not taken for
-    // the effect of an earlier input. While capture is off nothing is taken.
-    // A platform window is no data manager's trigger: it emits no claimed
-    // signal and is no dialog's descendant.
-    if (control && control->isWindowType()) {
-        // A widget window's stage of an input: Qt hands the input on at once
-        // to a widget of that window, whose stage replaces the trigger.
-        if (TRVUserInputTracker::isWidgetWindow(control))
-            return;
-        control = nullptr;
-    }
-    if (control
-        && ((m_chain && !m_chain->isCapturing())
-            || (m_chain ? m_chain->isExcludedNow(control) : TRVCaptureExclusion::isExcluded(control))))
-        control = nullptr;
     qint64 now = 0;
-    if (control) {
-        now = m_chain ? m_chain->inputMSecs() : QDateTime::currentMSecsSinceEpoch();
-        if (m_helper)
-            m_helper->notePendingTrigger();
-    }
+    if (!screenTrigger(control, m_chain, &now))
+        return;
+    if (control && m_helper)
+        m_helper->notePendingTrigger();
     takeTrigger(control, kind, now);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "TRVCaptureExclusion.h"
+#include "TRVOperationChain.h"
+#include "TRVUserInputTracker.h"
 #include "TRVUserLogRecord.h"
 
 #include <QDateTime>
@@ -10,8 +13,6 @@
 #include <QVariant>
 
 #include <limits>
-
-class TRVOperationChain;
 class TRVUserLogBaseControlHelper;
 
 // Opens an action record when a claimed signal follows a matching trigger
@@ -60,6 +61,34 @@ public:
 
 protected:
     QList<TRVUserLogRecord> &mutableRecords() { return m_records; }
+
+    // What setTrigger takes from an input on control: control itself, or
+    // null (a marked part, capture off, a window), with the clock reading;
+    // false for a widget window's stage, which takes nothing.
+    static bool screenTrigger(QObject *&control, TRVOperationChain *chain, qint64 *msecs)
+    {
+        // An input inside a part the host keeps out of capture is no trigger,
+        // and it still replaces the pending one: a later signal is not taken for
+        // the effect of an earlier input. While capture is off nothing is taken.
+        // A platform window is no data manager's trigger: it emits no claimed
+        // signal and is no dialog's descendant.
+        if (control && control->isWindowType()) {
+            // A widget window's stage of an input: Qt hands the input on at once
+            // to a widget of that window, whose stage replaces the trigger.
+            if (TRVUserInputTracker::isWidgetWindow(control))
+                return false;
+            control = nullptr;
+        }
+        if (control
+            && ((chain && !chain->isCapturing())
+                || (chain ? chain->isExcludedNow(control) : TRVCaptureExclusion::isExcluded(control))))
+            control = nullptr;
+        // The time matters only with a control (a record takes it from there).
+        *msecs = 0;
+        if (control)
+            *msecs = chain ? chain->inputMSecs() : QDateTime::currentMSecsSinceEpoch();
+        return true;
+    }
 
 private:
     friend class TRVUserLogBaseControlHelper;
