@@ -3,6 +3,7 @@
 #include "ITRVUserActionCurWid.h"
 #include "ITRVUserLogFunction.h"
 #include "TRVControlHelperList.h"
+#include "TRVLocationInventory.h"
 #include "TRVSignalDispatch.h"
 #include "TRVSignalHookManager.h"
 #include "TRVUserLogBaseControlHelper.h"
@@ -88,6 +89,8 @@ bool TRVControlManager::setUp()
     for (TRVUserLogBaseControlHelper *helper : fixed)
         helper->setUserInput(&m_userInput);
     m_helpers.append(fixed);
+    // Asked for by the settings author's tools only (a child, by name).
+    new TRVLocationInventory(this);
     return TRVSignalDispatch::install();
 }
 

@@ -59,13 +59,14 @@ void TRVUserlogActionControlHelper::onApplicationEvent(QObject *obj, QEvent *eve
         break;
     }
     case QEvent::KeyPress: {
-        // Return and Enter trigger a menu's active item.
-        auto *menu = qobject_cast<QMenu *>(obj);
-        if (!menu || !TRVActivationKeys::isReturnKey(static_cast<QKeyEvent *>(event)->key())
-            || !menu->activeAction())
+        // Return and Enter trigger a menu's active item, a letter the item
+        // whose mnemonic it is (Alt+F, then O for "&Open").
+        QAction *chosen = TRVActivationKeys::menuAction(qobject_cast<QMenu *>(obj),
+                                                        static_cast<QKeyEvent *>(event));
+        if (!chosen)
             return;
         m_triggerKind = QStringLiteral("KeyTrigger");
-        m_currentAction = menu->activeAction();
+        m_currentAction = chosen;
         break;
     }
     case QEvent::Shortcut: {
@@ -97,10 +98,14 @@ bool TRVUserlogActionControlHelper::isTriggerOf(QObject *trigger, QObject *sende
 QString TRVUserlogActionControlHelper::controlCaption(QObject *control, const QVariant &hint)
 {
     Q_UNUSED(control)
-    Q_UNUSED(hint)
-    if (!m_currentAction) {
-        TRVUserLogLogging::error(QStringLiteral("当前 action 为空"));
+    // The location inventory names an action of its choice (a QAction* hint,
+    // null for none); a record names the one the last input concerned.
+    const bool named = hint.userType() == qMetaTypeId<QAction *>();
+    const QAction *action = named ? hint.value<QAction *>() : m_currentAction.data();
+    if (!action) {
+        if (!named)
+            TRVUserLogLogging::error(QStringLiteral("当前 action 为空"));
         return QStringLiteral("QAction");
     }
-    return QStringLiteral("%1-%2").arg(QStringLiteral("QAction"), m_currentAction->text());
+    return QStringLiteral("%1-%2").arg(QStringLiteral("QAction"), action->text());
 }

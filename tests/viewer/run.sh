@@ -34,20 +34,12 @@ fail() {
 
 chromium=$(command -v chromium || true)
 [ -n "$chromium" ] || fail "chromium is missing (scripts/install-deps viewer installs it)"
-command -v npm >/dev/null 2>&1 || fail "npm is missing (it comes with the machine's nodejs)"
 
 # The viewer and the browser driver, installed from the lock file into the
 # build tree once (again when the lock changes).
-viewer=$build_dir/trace-viewer
-if ! cmp -s "$here/package-lock.json" "$viewer/package-lock.json" 2>/dev/null \
-    || [ ! -d "$viewer/node_modules/speedscope" ]; then
-    rm -rf "$viewer"
-    mkdir -p "$viewer"
-    cp "$here/package.json" "$here/package-lock.json" "$viewer/"
-    (cd "$viewer" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) \
-        >"$work/npm.log" 2>&1 || fail "npm ci failed"
-fi
-cp "$here/view-trace.mjs" "$viewer/"
+. "$here/npm-modules.sh"
+viewer=$(npm_modules "$here" "$build_dir/trace-viewer" "$work/npm.log") || fail "npm ci failed"
+cp "$here/view-trace.mjs" "$here/page-checks.mjs" "$viewer/"
 
 demo=$build_dir/demo/userlog-demo
 [ -x "$demo" ] || fail "$demo is not built"
