@@ -20,9 +20,18 @@ all: build
 deps:
 	@./scripts/install-deps base realinput
 
+# A tree that is configured already keeps its own configuration (its Qt, its
+# build type) unless QT is named on the command line or in the environment:
+# `make demo BUILD_DIR=<a Qt 6 tree>` builds that tree as it is.
+ifeq ($(origin QT),file)
+RECONFIGURE = $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,yes)
+else
+RECONFIGURE = yes
+endif
+
 configure: deps
 	@mkdir -p $(BUILD_DIR)
-	@$(call quietly,configure.log,cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUSERLOG_QT_MAJOR=$(QT) $(QT_CMAKE_ARGS))
+	@$(if $(RECONFIGURE),$(call quietly,configure.log,cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUSERLOG_QT_MAJOR=$(QT) $(QT_CMAKE_ARGS)),true)
 
 build: configure
 	@$(call quietly,build.log,cmake --build $(BUILD_DIR) -j $(JOBS))

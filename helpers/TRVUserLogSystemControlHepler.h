@@ -38,6 +38,8 @@ private:
     void logDialogEnd(QObject *dialog, const QString &caption, bool withState);
     void logWindowClose(QObject *window);
     void logEscClose(QObject *obj);
+    // Whether the control manager captures now (setEnabled).
+    bool capturing() const;
     static bool closes(QObject *hidden, QObject *window);
 
     // The object that last received an Escape key press; guarded because it
