@@ -306,12 +306,12 @@ void TRVControlManager::filterInput(QObject *obj, QEvent *event)
     // of that window, where the helpers, the tracker and the detector see
     // it. At the window's stage they would do nothing that the widget's
     // stage does not do again.
-    if (!isCapturing() || TRVUserInputTracker::isWidgetWindow(obj))
-        return;
     // Whatever emission is still open below this point of the stack lost
     // its end (its slot threw, or deleted its sender): this input must not
-    // be named inside it.
+    // be named inside it. Also at the window's stage, the shallowest.
     TRVSignalDispatch::closeLostFrames();
+    if (!isCapturing() || TRVUserInputTracker::isWidgetWindow(obj))
+        return;
     if (hookOwner == this)
         TRVSignalHookManager::instance().checkHook();
     const QObject *target = m_userInput.notePress(obj, event);
