@@ -53,18 +53,20 @@ const HelperFactory helperFactories[] = {
     nullptr,
 };
 
+// Both lists are never destroyed: a host may delete the service from one of
+// its own static destructors, after this library's have run.
 QList<TRVUserLogBaseControlHelper *> &helperList()
 {
-    static QList<TRVUserLogBaseControlHelper *> list;
-    return list;
+    static auto *list = new QList<TRVUserLogBaseControlHelper *>;
+    return *list;
 }
 
 // The classes of the helpers createFixedHelpers made (their exact dynamic
 // types: a subclass of a fixed helper is not one).
 QList<const std::type_info *> &fixedTypes()
 {
-    static QList<const std::type_info *> types;
-    return types;
+    static auto *types = new QList<const std::type_info *>;
+    return *types;
 }
 
 } // namespace

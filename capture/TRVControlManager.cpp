@@ -1,4 +1,5 @@
 #include "TRVControlManager.h"
+#include "TRVHostCast.h"
 
 #include "ITRVUserActionCurWid.h"
 #include "ITRVUserLogFunction.h"
@@ -29,12 +30,37 @@ constexpr int managerEventTypes[] = {QEvent::Show, QEvent::Hide, QEvent::WindowA
                                      workWindowLeftEvent, windowDataChangedEvent};
 
 // Live managers, told when the helpers' event types may have changed. GUI
-// thread only, like the managers.
+// thread only, like the managers. Never destroyed, like every static the
+// event and emission paths read: see ProcessEnd.
 QList<TRVControlManager *> &liveManagers()
 {
-    static QList<TRVControlManager *> managers;
-    return managers;
+    static auto *managers = new QList<TRVControlManager *>;
+    return *managers;
 }
+
+// Set when this library's static objects start to go.
+bool processEnding = false;
+
+// The manager whose setUp installed the signal hook, until its shutDown.
+TRVControlManager *hookOwner = nullptr;
+
+// A host that leaves without deleting the service (exit() from a slot or a
+// timer, a return from main) has its own static objects destroyed after this
+// library's, and their destructors may still emit signals and send events.
+// Constructed when the library is loaded, this object goes after every
+// static the library made later and before the host's: from then on the
+// library stands aside, so no emission or event reaches a helper whose
+// statics are gone. (The library is never unloaded before the process ends.)
+struct ProcessEnd
+{
+    ~ProcessEnd()
+    {
+        processEnding = true;
+        TRVSignalDispatch::standAside();
+        for (TRVControlManager *manager : qAsConst(liveManagers()))
+            manager->standAside();
+    }
+} processEnd;
 
 } // namespace
 
@@ -65,7 +91,12 @@ void TRVControlManager::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    TRVSignalHookManager::instance().uninstallAll();
+    // The hook of a newer manager stays (a host may delete the old service
+    // after creating the new one).
+    if (!hookOwner || hookOwner == this) {
+        hookOwner = nullptr;
+        TRVSignalHookManager::instance().uninstallAll();
+    }
     if (m_filterInstalled && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
     m_filterInstalled = false;
@@ -78,6 +109,11 @@ void TRVControlManager::shutDown()
 
 bool TRVControlManager::setUp()
 {
+    // The newest service captures, whichever order the host creates and
+    // deletes services in: an older one still alive stops now; its owner
+    // deletes it when it likes.
+    if (hookOwner && hookOwner != this)
+        hookOwner->shutDown();
     if (QCoreApplication *app = QCoreApplication::instance()) {
         app->installEventFilter(this);
         m_filterInstalled = true;
@@ -91,7 +127,10 @@ bool TRVControlManager::setUp()
     m_helpers.append(fixed);
     // Asked for by the settings author's tools only (a child, by name).
     new TRVLocationInventory(this);
-    return TRVSignalDispatch::install();
+    const bool installed = TRVSignalDispatch::install();
+    if (installed)
+        hookOwner = this;
+    return installed;
 }
 
 void TRVControlManager::addHelper(TRVUserLogBaseControlHelper *helper)
@@ -138,11 +177,21 @@ void TRVControlManager::helpersChanged()
 
 void TRVControlManager::markEventTypesStale()
 {
-    std::memset(m_filteredEventTypes, 1, sizeof m_filteredEventTypes);
+    std::memset(m_filteredEventTypes, processEnding ? 0 : 1, sizeof m_filteredEventTypes);
+}
+
+void TRVControlManager::standAside()
+{
+    // The filter's first test turns every event away.
+    std::memset(m_filteredEventTypes, 0, sizeof m_filteredEventTypes);
 }
 
 void TRVControlManager::fillEventTypes()
 {
+    if (processEnding) {
+        standAside();
+        return;
+    }
     for (int type = 0; type < eventTypeCount; ++type) {
         if (!someHelperTakes(type))
             m_filteredEventTypes[type] = 0;
@@ -201,6 +250,10 @@ bool TRVControlManager::filterEvent(QObject *obj, QEvent *event)
     const int type = static_cast<int>(event->type());
     switch (type) {
     case QEvent::Show:
+        // A control is shown before the user can reach it: one of a class
+        // from a library loaded since an unload must not meet an answer
+        // that was learnt for an unloaded class at its address.
+        TRVSignalDispatch::checkUnloadedModules();
         onShow(obj);
         break;
     case QEvent::Hide: {
@@ -212,9 +265,9 @@ bool TRVControlManager::filterEvent(QObject *obj, QEvent *event)
         break;
     }
     case QEvent::WindowActivate:
-        if (ITRVUserActionCurWid *window = dynamic_cast<ITRVUserActionCurWid *>(obj))
+        if (ITRVUserActionCurWid *window = TRVHostCast::hostInterface<ITRVUserActionCurWid>(obj))
             m_chain->setCurrentWorkWindow(obj, window);
-        else if (ITRVUserLogFunction *function = dynamic_cast<ITRVUserLogFunction *>(obj))
+        else if (ITRVUserLogFunction *function = TRVHostCast::hostInterface<ITRVUserLogFunction>(obj))
             m_chain->setFunctionObject(obj, function);
         break;
     case workWindowLeftEvent:
@@ -253,13 +306,23 @@ void TRVControlManager::filterInput(QObject *obj, QEvent *event)
     // of that window, where the helpers, the tracker and the detector see
     // it. At the window's stage they would do nothing that the widget's
     // stage does not do again.
+    // Whatever emission is still open below this point of the stack lost
+    // its end (its slot threw, or deleted its sender): this input must not
+    // be named inside it. Also at the window's stage, the shallowest.
+    TRVSignalDispatch::closeLostFrames();
     if (!isCapturing() || TRVUserInputTracker::isWidgetWindow(obj))
         return;
+    if (hookOwner == this)
+        TRVSignalHookManager::instance().checkHook();
     const QObject *target = m_userInput.notePress(obj, event);
     if (Q_UNLIKELY(m_frustration.watchesPresses()))
         m_frustration.onUserInput(obj, event, target);
-    if (target)
+    if (target) {
+        // Before the press may set a trigger (a shortcut of a new plugin's
+        // action is never shown): see the Show event.
+        TRVSignalDispatch::checkUnloadedModules();
         dropStaleTriggers(target);
+    }
     dispatchToHelpers(obj, event, static_cast<int>(event->type()));
 }
 
@@ -332,7 +395,7 @@ void TRVControlManager::onShow(QObject *obj)
         m_chain->closeInnermostBurst(QDateTime::currentDateTime());
     }
 
-    if (ITRVUserActionCurWid *window = dynamic_cast<ITRVUserActionCurWid *>(obj))
+    if (ITRVUserActionCurWid *window = TRVHostCast::hostInterface<ITRVUserActionCurWid>(obj))
         m_chain->setCurrentWorkWindow(obj, window);
 }
 

@@ -35,6 +35,9 @@ public:
     // code (the log sink) while this manager's frames are on the stack.
     bool isDelivering() const { return m_chain->isDelivering(); }
 
+    // The process is ending: the filter lets every event pass untouched.
+    void standAside();
+
     // Capture on or off (the service's setEnabled). Off: no input is taken
     // as a trigger, no record is made or delivered and nothing is printed;
     // the watched widgets and the work window are still followed, so that

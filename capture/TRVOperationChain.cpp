@@ -4,6 +4,7 @@
 #include "ITRVUserLogFunction.h"
 #include "TRVFrustrationDetector.h"
 #include "TRVFunctionDataPluginRegistry.h"
+#include "TRVHostCast.h"
 #include "TRVUserLogLogging.h"
 
 #include <QJsonDocument>
@@ -109,12 +110,12 @@ void TRVOperationChain::doFunctionCurWid(QObject *obj)
 // cast answers null.
 ITRVUserActionCurWid *TRVOperationChain::currentWorkWindow() const
 {
-    return m_curWidObject ? dynamic_cast<ITRVUserActionCurWid *>(m_curWidObject.data()) : nullptr;
+    return m_curWidObject ? TRVHostCast::hostInterface<ITRVUserActionCurWid>(m_curWidObject.data()) : nullptr;
 }
 
 ITRVUserLogFunction *TRVOperationChain::functionObject() const
 {
-    return m_functionObject ? dynamic_cast<ITRVUserLogFunction *>(m_functionObject.data()) : nullptr;
+    return m_functionObject ? TRVHostCast::hostInterface<ITRVUserLogFunction>(m_functionObject.data()) : nullptr;
 }
 
 void TRVOperationChain::dispatchLogData(const QString &location, QJsonObject &json)
@@ -236,9 +237,18 @@ void TRVOperationChain::deliver(const TRVUserLogRecord &record)
     // are others: no trigger taken meanwhile shares this input's state.
     const bool dispatching = m_dispatchingInput;
     m_dispatchingInput = false;
-    ++m_deliveryDepth;
-    emit sendUserActionLog(record.beginTime, record.endTime, record.location, record.data);
-    --m_deliveryDepth;
+    {
+        // Counted down also when the host's sink throws and the host catches
+        // it further out: a count left up would take every later deletion of
+        // the service for one made inside a delivery.
+        struct DeliveryScope
+        {
+            int &depth;
+            explicit DeliveryScope(int &d) : depth(d) { ++depth; }
+            ~DeliveryScope() { --depth; }
+        } scope(m_deliveryDepth);
+        emit sendUserActionLog(record.beginTime, record.endTime, record.location, record.data);
+    }
     m_dispatchingInput = dispatching;
     // Host code ran: the next trigger reads the clock and the mark again.
     m_inputTimeRead = false;

@@ -1,6 +1,7 @@
 #include "TRVSignalDispatch.h"
 
 #include "TRVControlHelperList.h"
+#include "TRVLoadedModules.h"
 #include "TRVSignalHookManager.h"
 #include "TRVUserLogBaseControlHelper.h"
 #include "TRVUserLogDataManager.h"
@@ -132,19 +133,24 @@ struct ClaimTable
     // What the claim check learnt about one (sender type, absolute index
     // below kindTableSize): the type's descriptor when nobody claims that
     // signal of it, the descriptor with its lowest bit set (descriptors are
-    // aligned) when the claim row cacheRows[slot] does, 0 for nothing known.
+    // aligned) when the claim row cacheRows[slot] does, emptySlot for nothing
+    // known. A class compiled without type information has no descriptor
+    // (its key reads 0): it is never cached, and emptySlot equals neither 0
+    // nor any descriptor, so such a class always takes the walk.
     // Direct-mapped on (type + index) modulo the size, which equals the
     // index range: one type's indices never share a slot, so the type alone
     // identifies an entry. A collision of two types only costs the walk of
     // the sender's meta-object chain again. Emptied whenever the claims change.
     static constexpr int cacheSize = kindTableSize;
     static constexpr quintptr claimedBit = 1;
+    static constexpr quintptr emptySlot = ~quintptr(0);
 
     quint8 kinds[kindTableSize];
     quintptr cache[cacheSize];
     qint16 cacheRows[cacheSize];
     bool stale = true;
     bool hasHighIndex = true;              // a claim at or beyond kindTableSize
+    quint64 unloadsSeen = 0;               // shared objects unloaded when the cache was emptied
     QVector<ClaimRow> rows;
 
     ClaimTable() { invalidate(); }
@@ -167,7 +173,7 @@ struct ClaimTable
     void clearCache()
     {
         for (quintptr &entry : cache)
-            entry = 0;
+            entry = emptySlot;
     }
 
     void invalidate()
@@ -260,8 +266,9 @@ struct ClaimTable
     // sender's type when it may be.
     int rowFor(QObject *sender, int signalIndex)
     {
-        const bool inCache = unsigned(signalIndex) < unsigned(kindTableSize) && cacheable(sender);
-        const quintptr type = inCache ? typeKey(sender) : 0;
+        const quintptr type = unsigned(signalIndex) < unsigned(kindTableSize) && cacheable(sender)
+                            ? typeKey(sender) : 0;
+        const bool inCache = type != 0;
         const int slot = inCache ? cacheSlot(type, signalIndex) : 0;
         if (inCache && cache[slot] == (type | claimedBit))
             return cacheRows[slot];
@@ -283,7 +290,18 @@ struct ClaimTable
     }
 };
 
-ClaimTable claimTable;
+// Never destroyed: a host that leaves without deleting the service (exit()
+// from a slot, a return from main) runs its own static destructors after
+// this library's, and they may still emit. Every emission of the process
+// may read this table until the very end.
+union ClaimTableStorage
+{
+    ClaimTable table;
+    ClaimTableStorage() : table() {}
+    ~ClaimTableStorage() {}
+};
+ClaimTableStorage claimTableStorage;
+ClaimTable &claimTable = claimTableStorage.table;
 
 const QMetaObjectPrivate *privateOf(const QMetaObject *metaObject)
 {
@@ -428,6 +446,8 @@ bool helperStillListed(TRVUserLogBaseControlHelper *helper)
 // nor the arguments are passed on.
 void closeTopFrame(QObject *sender, bool ended)
 {
+    if (frameDepth == 0)
+        return;
     Frame &frame = frames[--frameDepth];
     if (frameDepth == 0)
         setFramesOpen(false);
@@ -467,6 +487,25 @@ int findFrame(QObject *sender, int signalIndex)
     return match;
 }
 
+// The begin and end callbacks of one emission run from the same frame of
+// Qt's activation: their marks are equal where the handlers jump on, and a
+// few words apart where a build makes calls instead. An emission nested in
+// it runs at least one activation frame (and a slot's) deeper.
+constexpr quintptr sameActivationSlack = 128;
+
+// The open frame an end at stackMark closes, innermost first, or -1. A
+// frame that began deeper than the end runs is not its: that frame's own
+// end never came (its slot threw and a slot further out caught it).
+int findFrameForEnd(QObject *sender, int signalIndex, quintptr stackMark)
+{
+    int match = frameDepth - 1;
+    while (match >= 0
+           && (frames[match].sender != sender || frames[match].signalIndex != signalIndex
+               || frames[match].stackMark + sameActivationSlack < stackMark))
+        --match;
+    return match;
+}
+
 // A begin on the GUI thread while claimed emissions are open, or a begin on
 // another thread.
 Q_NEVER_INLINE void beginWithFramesOpen(QObject *sender, int signalIndex, void **argv)
@@ -493,21 +532,30 @@ Q_NEVER_INLINE void endWithFramesOpen(QObject *sender, int signalIndex)
     if (!onGuiThread())
         return;
     const quintptr stackMark = TRV_STACK_MARK();
-    const int match = findFrame(sender, signalIndex);
+    int match = findFrameForEnd(sender, signalIndex, stackMark);
     if (match < 0) {
         // The end of an unclaimed emission (or one that began before the
         // hook was installed): whatever began inside it is over.
         closeFramesAbove(stackMark, false);
         return;
     }
-    if (frames[match].sameNested > 0) {
+    // The end of an unclaimed re-entry of the same signal runs inside this
+    // emission's slots, deeper than its begin. An end at the begin's own
+    // depth is the claimed emission's: a re-entry whose end never came (its
+    // slot threw, and a slot of this emission caught it) is over by then.
+    if (frames[match].sameNested > 0 && stackMark + sameActivationSlack < frames[match].stackMark) {
         --frames[match].sameNested;
         return;
     }
     // Frames above the match are over (ends come last in, first out); their
-    // senders were destroyed.
-    while (frameDepth - 1 > match)
+    // senders were destroyed. Their after steps run host code (a delivery),
+    // which may end frames itself: the match is looked up again after each.
+    while (frameDepth - 1 > match) {
         closeTopFrame(nullptr, false);
+        match = findFrameForEnd(sender, signalIndex, stackMark);
+        if (match < 0)
+            return;
+    }
     closeTopFrame(sender, true);
 }
 
@@ -516,13 +564,14 @@ Q_NEVER_INLINE void endWithFramesOpen(QObject *sender, int signalIndex)
 bool TRVSignalDispatch::install()
 {
     if (!TRVSignalHookManager::instance().isInstalled()) {
-        // Frames of an earlier installation can never be closed now.
+        // Frames of an earlier installation keep their place on the stack
+        // (an install may run inside one of their after steps, which are
+        // still to pop them) but lose their helpers: they close doing nothing.
         for (Frame &frame : frames)
             frame.helper = nullptr;
-        frameDepth = 0;
         const quint32 serial = (dispatchState.load(std::memory_order_relaxed) & ~framesOpenBit) + 2;
         threadInstallSerial = serial;
-        dispatchState.store(serial, std::memory_order_release);
+        dispatchState.store(frameDepth > 0 ? serial | framesOpenBit : serial, std::memory_order_release);
     }
     return TRVSignalHookManager::instance().installHook(&TRVSignalDispatch::signalBegin,
                                                          &TRVSignalDispatch::signalEnd,
@@ -602,6 +651,30 @@ int TRVSignalDispatch::absoluteIndex(const QMetaObject *declaringClass, int loca
 void TRVSignalDispatch::claimsChanged()
 {
     claimTable.invalidate();
+}
+
+void TRVSignalDispatch::checkUnloadedModules()
+{
+    // Emptied only: the claims are the same, the classes behind the
+    // remembered addresses may not be.
+    const quint64 unloads = TRVLoadedModules::unloadCount();
+    if (unloads != claimTable.unloadsSeen) {
+        claimTable.unloadsSeen = unloads;
+        claimTable.clearCache();
+    }
+}
+
+Q_NEVER_INLINE void TRVSignalDispatch::closeLostFrames()
+{
+    // Every emission still running encloses this call, so its frame lies
+    // above this one on the stack; one below it is over.
+    if (frameDepth > 0 && onGuiThread())
+        closeFramesAbove(TRV_STACK_MARK(), false);
+}
+
+void TRVSignalDispatch::standAside()
+{
+    stopHandlers();
 }
 
 int TRVSignalDispatch::depth()

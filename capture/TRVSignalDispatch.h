@@ -39,6 +39,21 @@ public:
     // rebuilt at the next emission that could be claimed.
     static void claimsChanged();
 
+    // Forgets what was learnt per class when a shared object was unloaded
+    // since (a class loaded later may reuse an unloaded one's address).
+    // Called before the input that could make a claimed emission.
+    static void checkUnloadedModules();
+
+    // Closes the frames whose emission is over although no end came: those
+    // that began deeper on the stack than the caller is now (their slot
+    // threw and the host caught it, or destroyed the sender). Called where
+    // input arrives, outside every emission it causes.
+    static void closeLostFrames();
+
+    // The process is ending: from now on both handlers return at once,
+    // whatever is still registered and whoever still emits.
+    static void standAside();
+
     // Open frames of the GUI thread (claimed emissions begun and not yet ended).
     static int depth();
 };

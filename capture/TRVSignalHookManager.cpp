@@ -128,6 +128,40 @@ bool TRVSignalHookManager::installHook(BeginHandler begin, EndHandler end, StopH
     return true;
 }
 
+void TRVSignalHookManager::checkHook()
+{
+    if (m_hookedTargets.isEmpty())
+        return;
+    QSignalSpyCallbackSet *current = qt_signal_spy_callback_set.loadAcquire();
+    if (current == &hookCallbacks) {
+        m_lostReported = false;
+        return;
+    }
+    if (current && current != &inertCallbacks) {
+        // Another tool's set, which does not call ours: replacing it would
+        // break that tool. Said once, so the host's log shows why records
+        // stop; checked again at the next input.
+        if (!m_lostReported) {
+            m_lostReported = true;
+            TRVUserLogLogging::error(QStringLiteral("the signal hook was replaced by another "
+                                                    "signal-spy callback set; capture stopped"));
+        }
+        return;
+    }
+    // Nothing registered (a tool that ended by registering null, or one
+    // that was there before this library and restored what it found): the
+    // hook is taken back. The set chained before is gone with its tool.
+    previousSet = nullptr;
+    previousBegin.store(nullptr, std::memory_order_release);
+    previousEnd.store(nullptr, std::memory_order_release);
+    hookCallbacks.signal_begin_callback = activeBegin.load(std::memory_order_acquire);
+    hookCallbacks.signal_end_callback = activeEnd.load(std::memory_order_acquire);
+    hookCallbacks.slot_begin_callback = nullptr;
+    hookCallbacks.slot_end_callback = nullptr;
+    qt_register_signal_spy_callbacks(&hookCallbacks);
+    m_lostReported = false;
+}
+
 void TRVSignalHookManager::uninstallAll()
 {
     // The handlers stop first: whatever happens to the registration, no

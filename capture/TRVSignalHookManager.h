@@ -35,6 +35,10 @@ public:
     // Stops the handlers at once and restores the previous callback set.
     void uninstallAll();
     bool isInstalled() const { return !m_hookedTargets.isEmpty(); }
+    // While installed: takes the hook back when another tool left nothing
+    // registered in its place, and says once on the error stream that
+    // capture stopped while another tool's set stands in its place.
+    void checkHook();
 
 private:
     TRVSignalHookManager();
@@ -46,4 +50,5 @@ private:
     // Set when someone registered over our set and it could not be removed:
     // our set may still be called through theirs, so it is never re-armed.
     bool m_stuck = false;
+    bool m_lostReported = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TRVUserLogBaseControlHelper.h"
+#include "TRVHostCast.h"
 
 #include <bitset>
 #include <initializer_list>
@@ -24,13 +25,13 @@ public:
     static HostInterface hostInterface()
     {
         return {
-            [](QObject *control) { return dynamic_cast<Interface *>(control) != nullptr; },
+            [](QObject *control) { return TRVHostCast::hostInterface<Interface>(control) != nullptr; },
             [](QObject *control) {
-                Interface *host = dynamic_cast<Interface *>(control);
+                Interface *host = TRVHostCast::hostInterface<Interface>(control);
                 return host ? host->logCaption() : QString();
             },
             [](QObject *control) {
-                Interface *host = dynamic_cast<Interface *>(control);
+                Interface *host = TRVHostCast::hostInterface<Interface>(control);
                 return host ? host->logState() : QString();
             },
         };

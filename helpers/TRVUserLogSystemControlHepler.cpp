@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWindow>
+#include <QtWidgets/private/qwidget_p.h>
 
 namespace {
 
@@ -25,6 +26,20 @@ QWidget *widgetOfWindow(QObject *window)
             return widget;
     }
     return nullptr;
+}
+
+// Whether the hide of a window is the one its accepted close makes. Qt
+// marks a widget as closing while it delivers the Close event and, when the
+// event was accepted (also after a question the handler asked, answered
+// "Discard"), hides it; a close that was refused clears the mark, and a hide
+// from code afterwards (an idle lock, "hide to tray") comes without it.
+bool hiddenByItsClose(QObject *hidden, QObject *window)
+{
+    QWidget *widget = hidden && hidden->isWidgetType() ? static_cast<QWidget *>(hidden)
+                                                       : widgetOfWindow(window);
+    if (!widget)
+        return true;   // a window of its own: no widget to refuse the close
+    return QWidgetPrivate::get(widget)->data.is_closing;
 }
 
 } // namespace
@@ -100,7 +115,9 @@ void TRVUserLogSystemControlHepler::onApplicationEvent(QObject *obj, QEvent *eve
         if (m_closingWindow && !event->spontaneous() && closes(obj, m_closingWindow.data())) {
             QObject *window = m_closingWindow.data();
             m_closingWindow = nullptr;
-            logWindowClose(window);
+            // A hide after a refused close is no close, whenever it comes.
+            if (hiddenByItsClose(obj, window))
+                logWindowClose(window);
         }
         if (qobject_cast<QDialog *>(obj))
             logEscClose(obj);

@@ -1,4 +1,5 @@
 #include "TRVUserLogYNVTableViewControlHepler.h"
+#include "TRVHostCast.h"
 
 #include "IPMXYNVTableViewControl.h"
 
@@ -16,7 +17,7 @@ void TRVUserLogYNVTableViewControlHepler::logAction(const TRVUserLogRecord &reco
     TRVUserLogRecord finished = record;
     // A cell edit or check-cell toggle of the host grid class reports a
     // "-"-separated state whose second field is the edited column.
-    auto *grid = dynamic_cast<IPMXYNVTableViewControl2 *>(finished.widget.data());
+    auto *grid = TRVHostCast::hostInterface<IPMXYNVTableViewControl2>(finished.widget.data());
     if (grid
         && (finished.stepLocation.contains(QLatin1String("-ZXRYNVTableView-edit"))
             || finished.stepLocation.contains(QLatin1String("-ZXRYNVTableView-setBoolEditValue")))) {

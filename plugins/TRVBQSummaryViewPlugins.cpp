@@ -1,4 +1,5 @@
 #include "TRVBQSummaryViewPlugins.h"
+#include "TRVHostCast.h"
 
 #include "IPMXYNVTableViewControl.h"
 #include "TRVUserLogLogging.h"
@@ -85,7 +86,7 @@ void TRVOverHighGridFrameDataFunctionPlguin::collectData(TRVUserLogRecord &recor
 {
     // A cell edit in the dialog's grid records the name of the edited row's
     // item, whichever column was edited.
-    auto *grid = dynamic_cast<IPMXYNVTableViewControl2 *>(record.widget.data());
+    auto *grid = TRVHostCast::hostInterface<IPMXYNVTableViewControl2>(record.widget.data());
     if (!grid || !record.location.contains(QStringLiteral("-TRVOverHighForm-ZXRYNVTableView-edit")))
         return;
 

@@ -1,4 +1,5 @@
 #include "TRVFallbackAndHeadPlugins.h"
+#include "TRVHostCast.h"
 
 #include "IPMXYNVTableViewControl.h"
 
@@ -192,7 +193,7 @@ void TRVObjectFunctionNameIsNULLDataFunctionPlugin::collectData(TRVUserLogRecord
 // text in a fixed column of two known grids.
 void TRVObjectFunctionNameIsNULLDataFunctionPlugin::collectGridCellText(TRVUserLogRecord &record)
 {
-    auto *grid = dynamic_cast<IPMXYNVTableViewControl2 *>(record.widget.data());
+    auto *grid = TRVHostCast::hostInterface<IPMXYNVTableViewControl2>(record.widget.data());
     const QString &location = record.location;
     if (!grid || !location.contains(QStringLiteral("-ZXRYNVTableView-edit")))
         return;

@@ -1,4 +1,5 @@
 #include "TRVIndexCostAnalysisPlugins.h"
+#include "TRVHostCast.h"
 
 #include "IPMXYNVTableViewControl.h"
 
@@ -105,7 +106,7 @@ void TRVIndexWorkspaceFunctionPlguin::adjustLocation(TRVUserLogRecord &record)
 
 void TRVIndexWorkspaceFunctionPlguin::collectGridCells(TRVUserLogRecord &record)
 {
-    auto *grid = dynamic_cast<IPMXYNVTableViewControl2 *>(record.widget.data());
+    auto *grid = TRVHostCast::hostInterface<IPMXYNVTableViewControl2>(record.widget.data());
     if (!grid || !record.location.contains(QStringLiteral("-ZXRYNVTableView-edit")))
         return;
     // Row and 0-based column of the edited cell lead the grid's state text.

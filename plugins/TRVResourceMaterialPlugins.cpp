@@ -1,4 +1,5 @@
 #include "TRVResourceMaterialPlugins.h"
+#include "TRVHostCast.h"
 
 #include "IPMXYNVTableViewControl.h"
 #include "TRVUserLogLogging.h"
@@ -40,7 +41,7 @@ void TRVResBatchConvDataFunctionPlguin::collectFunctionData(ITRVUserLogFunction 
     // category column, its new text is the chosen cost type.
     static const QString gridEdit = QStringLiteral(
         "%-Qtitan::RibbonBar-PMXBaseMenu-QAction-批量换算-TRVResBatchConvForm-ZXRYNVTableView-edit");
-    auto *grid = dynamic_cast<IPMXYNVTableViewControl2 *>(record.widget.data());
+    auto *grid = TRVHostCast::hostInterface<IPMXYNVTableViewControl2>(record.widget.data());
     if (!grid || record.location != gridEdit)
         return;
 

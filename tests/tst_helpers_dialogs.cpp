@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWindow>
+#include <QTimer>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -98,6 +99,8 @@ class tst_HelpersDialogs : public QObject
 private slots:
     void refusedCloseIsNoAction();
     void minimizedAfterRefusedCloseIsNoAction();
+    void closeAnsweredThenHidden_data();
+    void closeAnsweredThenHidden();
     void dialogAcceptedByItsButton();
     void dialogAcceptedByCodeAfterOutsideClick();
     void dialogAcceptedAfterAKeyInside_data();
@@ -420,9 +423,20 @@ class Refusing : public QWidget
 {
 public:
     bool refuse = true;
+    // Asks first, as a "save changes?" box does, with a nested event loop;
+    // the answer is then refuse's.
+    bool ask = false;
 
 protected:
-    void closeEvent(QCloseEvent *event) override { event->setAccepted(!refuse); }
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (ask) {
+            QDialog question(this);
+            QTimer::singleShot(0, &question, &QDialog::accept);
+            question.exec();
+        }
+        event->setAccepted(!refuse);
+    }
 };
 
 } // namespace
@@ -483,6 +497,39 @@ void tst_HelpersDialogs::minimizedAfterRefusedCloseIsNoAction()
     closeAsTheWindowManager(&other);
     QVERIFY(!other.isVisible());
     QCOMPARE(session.urls(), QStringList{url});
+}
+
+void tst_HelpersDialogs::closeAnsweredThenHidden_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("ask");
+    QTest::addColumn<bool>("recorded");
+    // Nothing pressed inside it; the program hides it later (an idle lock).
+    QTest::newRow("refused, hidden by code later") << false << false << false;
+    // "Save changes?" answered "Discard": the close goes on.
+    QTest::newRow("accepted after a question") << true << true << true;
+}
+
+void tst_HelpersDialogs::closeAnsweredThenHidden()
+{
+    QFETCH(bool, accept);
+    QFETCH(bool, ask);
+    QFETCH(bool, recorded);
+    const QString url = QStringLiteral("Test|Frame--QWidgetWindow-WinClose");
+    HelperTestSession session({url});
+    Desk desk;
+    QVERIFY(desk.ready());
+    Refusing other;
+    other.resize(200, 100);
+    QVERIFY(showAndWait(&other));
+
+    other.ask = ask;
+    other.refuse = !accept;
+    closeAsTheWindowManager(&other);
+    QCOMPARE(other.isVisible(), !accept);
+    QTimer::singleShot(0, &other, &QWidget::hide);
+    QTRY_VERIFY(!other.isVisible());
+    QCOMPARE(session.emittedUrls(), recorded ? QStringList{url} : QStringList());
 }
 
 QTEST_MAIN(tst_HelpersDialogs)

@@ -13,6 +13,7 @@
 #include <QLibrary>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -36,6 +37,7 @@ public:
         return m_file.open(QIODevice::WriteOnly | QIODevice::Append);
     }
 
+    bool isOpen() const { return m_file.isOpen(); }
     void setTimeline(ActionTimeline *timeline) { m_timeline = timeline; }
 
     void writeLog(const QString &url, const QString &text) override
@@ -61,9 +63,22 @@ struct StartState
     ActionTimeline timeline;
     LocationInventoryWriter inventory;
     ITRVUserActionLogService *service = nullptr;
+    bool traceWritten = false;
 };
 
 StartState *state = nullptr;
+
+#if !defined(Q_OS_WIN)
+// The end of the trace alone, for quick_exit(): no destructor runs after it,
+// and the program's objects may be in any state.
+void closeTrace()
+{
+    if (!state)
+        return;
+    state->timeline.close();
+    state->sink.setTimeline(nullptr);
+}
+#endif
 
 void stopUserLog()
 {
@@ -84,14 +99,27 @@ bool startUserLogFromEnvironment(const QString &defaultLibrary, const char *who)
 {
     speaker = who;
     QCoreApplication *app = QCoreApplication::instance();
-    if (state || !app)
+    // A program may construct its application more than once; each one
+    // gets a service of its own (the earlier one went with its application).
+    if ((state && state->service) || !app)
         return false;
     if (!app->inherits("QApplication")) {
         note(QStringLiteral("not a Qt Widgets program (no QApplication); nothing loaded"));
         return false;
     }
 
-    state = new StartState;
+    if (!state) {
+        state = new StartState;
+        // However the program ends, the trace is closed with the actions in
+        // progress written as unclosed: aboutToQuit after exec(), the
+        // application's destructor without it, exit() without either, and
+        // quick_exit(), where only the trace is ended.
+        std::atexit(stopUserLog);
+#if !defined(Q_OS_WIN)
+        std::at_quick_exit(closeTrace);
+#endif
+    }
+    qAddPostRoutine(stopUserLog);
     const QString libraryPath = qEnvironmentVariableIsSet("USERLOG_LIBRARY")
         ? qEnvironmentVariable("USERLOG_LIBRARY")
         : defaultLibrary;
@@ -103,7 +131,7 @@ bool startUserLogFromEnvironment(const QString &defaultLibrary, const char *who)
         return false;
     }
     const QString output = qEnvironmentVariable("USERLOG_OUTPUT");
-    if (!state->sink.open(output)) {
+    if (!state->sink.isOpen() && !state->sink.open(output)) {
         note(QStringLiteral("cannot open %1 for the records").arg(output));
         return false;
     }
@@ -117,7 +145,11 @@ bool startUserLogFromEnvironment(const QString &defaultLibrary, const char *who)
         note(QStringLiteral("USERLOG_SETTINGS is not set: no record will be delivered"));
     state->service->init(settings);
     const QString trace = qEnvironmentVariable("USERLOG_TRACE");
-    if (!trace.isEmpty()) {
+    if (!trace.isEmpty() && state->traceWritten) {
+        // One file holds one trace: a second one would overwrite the first.
+        note(QStringLiteral("no trace for this application: %1 holds the first one's").arg(trace));
+    } else if (!trace.isEmpty()) {
+        state->traceWritten = true;
         if (state->timeline.open(trace, QFileInfo(QCoreApplication::applicationFilePath()).fileName())
             && state->timeline.attach(state->service)) {
             state->sink.setTimeline(&state->timeline);

@@ -13,9 +13,17 @@ bool TraceEventWriter::open(const QString &path)
     m_file.setFileName(path);
     // Unbuffered: every event line goes to the file in one write, so a kill
     // never leaves half of one behind a buffer.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        m_error = m_file.errorString();
         return false;
-    m_file.write("[\n");
+    }
+    // A device that takes nothing (a full disk, /dev/full) fails here.
+    if (m_file.write("[\n") != 2) {
+        m_error = m_file.errorString();
+        m_file.close();
+        return false;
+    }
+    m_error.clear();
     return true;
 }
 
@@ -25,6 +33,8 @@ void TraceEventWriter::writeEvent(const QJsonObject &event)
         return;
     if (m_file.write(QJsonDocument(event).toJson(QJsonDocument::Compact) + ",\n") > 0)
         ++m_events;
+    if (event.value(QStringLiteral("ph")).toString() == QLatin1String("M"))
+        m_lastMetadata = event;
 }
 
 void TraceEventWriter::writeComplete(int pid, int tid, const QString &name,
@@ -73,10 +83,17 @@ void TraceEventWriter::close()
     if (!m_file.isOpen())
         return;
     // A complete trace is strict JSON: the last event's "," gives way to
-    // the array's end.
-    if (m_events > 0)
-        m_file.seek(m_file.size() - 2);
-    m_file.write("\n]\n");
+    // the array's end. Where the file cannot go back (a pipe), the array
+    // ends with a last metadata event written again instead, which a
+    // viewer reads as the same naming once more.
+    if (m_events > 0) {
+        if (!m_file.isSequential() && m_file.seek(m_file.size() - 2))
+            m_file.write("\n]\n");
+        else
+            m_file.write(QJsonDocument(m_lastMetadata).toJson(QJsonDocument::Compact) + "\n]\n");
+    } else {
+        m_file.write("]\n");
+    }
     m_file.close();
     m_events = 0;
 }

@@ -20,7 +20,8 @@ public:
     // Creates or truncates the file and writes the array's opening line.
     bool open(const QString &path);
     bool isOpen() const { return m_file.isOpen(); }
-    QString errorString() const { return m_file.errorString(); }
+    // Why open failed.
+    QString errorString() const { return m_error; }
     QString fileName() const { return m_file.fileName(); }
 
     // One complete event ("ph": "X"): ts and dur in microseconds.
@@ -37,5 +38,7 @@ private:
     void writeEvent(const QJsonObject &event);
 
     QFile m_file;
+    QString m_error;
     int m_events = 0;
+    QJsonObject m_lastMetadata;   // ends the array where the file cannot seek
 };
