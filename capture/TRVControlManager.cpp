@@ -333,7 +333,10 @@ void TRVControlManager::dispatchToHelpers(QObject *obj, QEvent *event, int type)
     const QVector<TRVUserLogBaseControlHelper *> &takers = m_helpersByType[type >= 0 && type < 256 ? type : 256];
     // Mouse presses and releases carry the window system's time, shared by
     // the copies Qt passes on to parent widgets; other events count as new.
-    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease;
+    // Only a widget's event of those types is a QMouseEvent for certain (Qt's
+    // own widget code casts it so); a plain object may get any QEvent.
+    const bool mouse = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
+        && obj->isWidgetType();
     const bool outer = m_chain->beginInputDispatch(
         mouse ? obj : nullptr, type, mouse ? static_cast<QInputEvent *>(event)->timestamp() : 0);
     if (type >= 0 && type < 256) {
