@@ -15,4 +15,19 @@ public:
     bool acceptsSignal(const QMetaObject *metaObject) override;
     // The helper's rule, or a trigger inside the spin box that emits.
     bool isTriggerOf(QObject *trigger, QObject *sender) override;
+
+    // The user changed the spin box's value (a key, the wheel, an arrow):
+    // its editing, whenever it finishes, is the user's edit.
+    void noteUserChange(QObject *spinBox, const QString &kind);
+    // After a press elsewhere made the pending trigger stale: a change the
+    // user made to a spin box whose editing has not finished yet stays the
+    // trigger (its editing finishes when the focus leaves it, often later).
+    void keepUserChange();
+    // Before the spin box's editingFinished(): the change is taken, and is
+    // the trigger when nothing inside the spin box is.
+    void takeUserChange(QObject *sender);
+
+private:
+    QPointer<QObject> m_changed;
+    QString m_changedKind;
 };
