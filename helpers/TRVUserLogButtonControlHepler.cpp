@@ -65,8 +65,9 @@ void TRVUserLogButtonControlHepler::beforeSignal(QObject *sender, const QMetaObj
     // The key went to the button that had the focus; the click is its
     // neighbour's. The trigger moves to the neighbour, so the record names
     // the button the user checked.
-    if (m_arrowFrom && sender != m_arrowFrom && dataManagers().first()->trigger() == m_arrowFrom
-        && TRVValueInput::sameExclusiveGroup(static_cast<const QAbstractButton *>(m_arrowFrom), sender))
+    const auto *arrowFrom = qobject_cast<const QAbstractButton *>(m_arrowFrom.data());
+    if (arrowFrom && sender != arrowFrom && dataManagers().first()->trigger() == arrowFrom
+        && TRVValueInput::sameExclusiveGroup(arrowFrom, sender))
         setTrigger(sender, QStringLiteral("KeyTrigger"));
     m_arrowFrom = nullptr;
     TRVUserLogBaseControlHelper::beforeSignal(sender, metaObject, index, argv, recorded);

@@ -2,6 +2,8 @@
 
 #include "TRVUserLogBaseControlHelper.h"
 
+#include <QPointer>
+
 // Buttons, check boxes and radio buttons: a click after a mouse release, a
 // shortcut, Space or End released, or Return or Enter pressed on the button
 // (or on the dialog whose default button it is); a radio button checked by
@@ -27,6 +29,5 @@ public:
 
 private:
     // The button whose arrow key press is the pending trigger, or null.
-    // Compared only.
-    const QObject *m_arrowFrom = nullptr;
+    QPointer<QObject> m_arrowFrom;
 };

@@ -64,12 +64,11 @@ bool TRVUserLogTabBarControlHelper::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease:
         m_triggerKind = QStringLiteral("KeyTrigger");
         break;
-#ifndef Q_OS_MACOS
     case QEvent::Wheel:
-        // Qt switches the tab under a wheel turn (not on macOS).
+        if (!TRVValueInput::wheelTurnsTabBar())
+            return false;
         m_triggerKind = QStringLiteral("MouseTrigger");
         break;
-#endif
     default:
         return false;
     }

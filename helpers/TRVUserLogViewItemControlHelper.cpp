@@ -119,7 +119,7 @@ void TRVUserLogViewItemControlHelper::afterSignal(QObject *sender, const QMetaOb
     // After doubleClicked() a tree view expands or collapses the item: the
     // double-click is that input too.
     if (metaObject == &QAbstractItemView::staticMetaObject) {
-        const bool expands = sender && sender == m_doubleClickExpands;
+        const bool expands = sender && sender == m_doubleClickExpands.data();
         m_doubleClickExpands = nullptr;
         if (expands)
             m_treeManager->setTrigger(sender, QStringLiteral("MouseTrigger"));

@@ -2,6 +2,8 @@
 
 #include "TRVUserLogBaseControlHelper.h"
 
+#include <QPointer>
+
 class TRVUserLogTreeViewDataManager;
 class TRVUserlogViewItemDataManager;
 
@@ -35,6 +37,6 @@ private:
     TRVUserlogViewItemDataManager *m_selectionManager;
     TRVUserLogTreeViewDataManager *m_treeManager;
     int m_collapsedIndex = -1;
-    // The tree view whose recorded double-click expands an item. Compared only.
-    const QObject *m_doubleClickExpands = nullptr;
+    // The tree view whose recorded double-click expands an item.
+    QPointer<QObject> m_doubleClickExpands;
 };

@@ -86,6 +86,15 @@ bool TRVValueInput::wheelTurnsComboBox(const QComboBox *combo)
     return combo->style()->styleHint(QStyle::SH_ComboBox_AllowWheelScrolling, nullptr, combo) != 0;
 }
 
+bool TRVValueInput::wheelTurnsTabBar()
+{
+#ifdef Q_OS_MACOS
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool TRVValueInput::movesTabBar(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;

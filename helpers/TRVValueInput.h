@@ -27,6 +27,8 @@ public:
     // A wheel turn over a closed combo box changes its item where the style
     // allows it.
     static bool wheelTurnsComboBox(const QComboBox *combo);
+    // Whether a wheel turn over a tab bar switches its tab (not on macOS).
+    static bool wheelTurnsTabBar();
     // Left and Right move a focused tab bar to the next enabled tab.
     static bool movesTabBar(const QKeyEvent *event);
     // The arrows, Page Up/Down, Home and End move a slider.
