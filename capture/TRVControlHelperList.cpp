@@ -1,6 +1,7 @@
 #include "TRVControlHelperList.h"
 
 #include "TRVControlManager.h"
+#include "TRVOperationChain.h"
 #include "TRVSignalDispatch.h"
 #include "TRVUserLogBaseControlHelper.h"
 
@@ -24,12 +25,12 @@
 
 namespace {
 
-using HelperFactory = TRVUserLogBaseControlHelper *(*)(TRVControlManager *);
+using HelperFactory = TRVUserLogBaseControlHelper *(*)(TRVOperationChain *);
 
 template <class Helper>
-TRVUserLogBaseControlHelper *createHelper(TRVControlManager *manager)
+TRVUserLogBaseControlHelper *createHelper(TRVOperationChain *chain)
 {
-    return new Helper(manager);
+    return new Helper(chain);
 }
 
 // The fixed helpers in creation order. The signal hook offers every emission
@@ -94,13 +95,13 @@ void TRVControlHelperList::remove(TRVUserLogBaseControlHelper *helper)
         claimsChanged();
 }
 
-QList<TRVUserLogBaseControlHelper *> TRVControlHelperList::createFixedHelpers(TRVControlManager *manager)
+QList<TRVUserLogBaseControlHelper *> TRVControlHelperList::createFixedHelpers(TRVOperationChain *chain)
 {
     QList<TRVUserLogBaseControlHelper *> created;
     for (HelperFactory factory : helperFactories) {
         if (!factory)
             break;
-        TRVUserLogBaseControlHelper *helper = factory(manager);
+        TRVUserLogBaseControlHelper *helper = factory(chain);
         if (!fixedTypes().contains(&typeid(*helper)))
             fixedTypes().append(&typeid(*helper));
         append(helper);

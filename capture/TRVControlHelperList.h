@@ -3,7 +3,7 @@
 #include <QList>
 #include <QtGlobal>
 
-class TRVControlManager;
+class TRVOperationChain;
 class TRVUserLogBaseControlHelper;
 
 // The process-wide list of control helpers in creation order. It is global
@@ -18,7 +18,7 @@ public:
 
     // Creates the fixed control helpers for the manager, in their fixed order,
     // and appends them. The order decides which helper claims a signal first.
-    static QList<TRVUserLogBaseControlHelper *> createFixedHelpers(TRVControlManager *manager);
+    static QList<TRVUserLogBaseControlHelper *> createFixedHelpers(TRVOperationChain *chain);
     // Whether the helper is of a class createFixedHelpers makes. The fixed
     // helpers act in their before and after steps only through their data
     // managers, which lets the signal hook skip both steps of a claimed

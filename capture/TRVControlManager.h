@@ -1,25 +1,18 @@
 #pragma once
 
-#include "TRVControlLocator.h"
+#include "TRVOperationChain.h"
 #include "TRVUserInputTracker.h"
-#include "TRVUserLogRecord.h"
 
-#include <QDateTime>
-#include <QJsonObject>
 #include <QList>
-#include <QMap>
 #include <QObject>
-#include <QPointer>
-#include <QString>
 #include <QStringList>
 
-class ITRVUserActionCurWid;
-class ITRVUserLogFunction;
 class TRVUserLogBaseControlHelper;
 
-// Hub of the capture engine: the application event filter, the control
-// helpers, the signal hook, the current work window and function object, the
-// operation chain and the pending records.
+// Entry point of the capture engine: the application event filter, the
+// control helpers and the signal hook. It owns the operation chain that the
+// helpers write their actions into and tells it which work window and
+// function object are current; it never takes records from the helpers.
 class TRVControlManager : public QObject
 {
     Q_OBJECT
@@ -39,10 +32,10 @@ public:
     void shutDown();
     // Whether a finished record is being handed out. The receivers run host
     // code (the log sink) while this manager's frames are on the stack.
-    bool isDelivering() const { return m_deliveryDepth > 0; }
+    bool isDelivering() const { return m_chain->isDelivering(); }
 
-    // Installs the event filter, creates the helpers, fills the container
-    // list and installs the signal hook; returns whether the hook is in.
+    // Installs the event filter, creates the helpers and installs the
+    // signal hook; returns whether the hook is in.
     bool setUp();
     // Appends a helper after the fixed ones; the manager owns it.
     void addHelper(TRVUserLogBaseControlHelper *helper);
@@ -55,68 +48,30 @@ public:
     // every manager's event table is rebuilt at its next event.
     static void helpersChanged();
 
-    // A copy of the last window data read from the current work window.
-    QJsonObject currentWindowData() const;
-    // Delivery-time enrichment by the current function object's plugin.
-    void dispatchLogData(const QString &location, QJsonObject &json);
-
-    // Step location of a control with the given caption.
-    QString controlLocation(QObject *control, const QString &caption) const;
-    // The chain location of the actions in progress.
-    QString chainLocation() const;
-
-    // The action queue: an action pushes its step when it begins, queues its
-    // record and pops its step when it ends.
-    void pushStep(const QString &step);
-    void queueAction(TRVUserLogRecord record);
-    void popStep(const QString &step);
-    // The run of latest records caused by the same input ends at time.
-    static void closeBurst(QList<TRVUserLogRecord> &records, const QDateTime &time);
-
+    // The actions in progress, their queued records and their delivery.
+    TRVOperationChain *chain() const { return m_chain; }
+    const QStringList &operationChain() const { return m_chain->operationChain(); }
     // The user's presses as seen so far (for the helpers' key releases).
     const TRVUserInputTracker &userInput() const { return m_userInput; }
-
-    ITRVUserActionCurWid *currentWorkWindow() const;
-    ITRVUserLogFunction *functionObject() const;
-    const QList<TRVContainerEntry> &containerList() const { return m_containerList; }
-    const QStringList &operationChain() const { return m_operationChain; }
-    const QMap<int, QList<TRVUserLogRecord>> &pendingRecords() const { return m_pendingRecords; }
     const QList<TRVUserLogBaseControlHelper *> &helpers() const { return m_helpers; }
 
 signals:
+    // Every record the chain delivers, passed on as it is.
     void sendUserActionLog(const QDateTime &beginTime, const QDateTime &endTime,
                            const QString &url, const QJsonObject &json);
 
-public slots:
-    void doDestroyedCurWid(QObject *obj);
-    void doFunctionCurWid(QObject *obj);
-
 private:
     bool filterEvent(QObject *obj, QEvent *event);
-    void fillContainerList();
     void onShow(QObject *obj);
     static bool endsRunningActions(QObject *obj);
-    void setCurrentWorkWindow(QObject *obj, ITRVUserActionCurWid *window);
-    void setFunctionObject(QObject *obj, ITRVUserLogFunction *function);
-    void deliver(const TRVUserLogRecord &record);
     void onUserInput(QObject *obj, QEvent *event);
 
-    // The host windows are held with their QObject so that connections and
-    // comparisons use the complete object; the guard backs up the slots.
-    ITRVUserActionCurWid *m_curWid = nullptr;
-    QPointer<QObject> m_curWidObject;
-    QList<TRVContainerEntry> m_containerList;
-    QStringList m_operationChain;
-    QMap<int, QList<TRVUserLogRecord>> m_pendingRecords;
-    QJsonObject m_cachedWindowData;
-    ITRVUserLogFunction *m_function = nullptr;
-    QPointer<QObject> m_functionObject;
+    TRVOperationChain *m_chain = nullptr;
 
     // This manager's helpers, also in the process-wide helper list.
     QList<TRVUserLogBaseControlHelper *> m_helpers;
     bool m_filterInstalled = false;
     bool m_shutDown = false;
-    int m_deliveryDepth = 0;
     TRVUserInputTracker m_userInput;
 
     // The event types some helper's onApplicationEvent acts on (below 256,

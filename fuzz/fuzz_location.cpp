@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray tree = fields.bytes(3).left(64);
 
     // The rules on a class path that matches no object, with and without one.
-    TRVControlLocator::container(freeClassPath, nullptr, controlManager.containerList());
+    TRVControlLocator::container(freeClassPath, nullptr, controlManager.chain()->containerList());
 
     // An object tree of host classes; every widget's layout holds its
     // children in order, some behind a label.
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         parent->layout()->addWidget(widget);
         widgets.push_back(widget);
     }
-    TRVControlLocator::container(freeClassPath, widgets.back(), controlManager.containerList());
+    TRVControlLocator::container(freeClassPath, widgets.back(), controlManager.chain()->containerList());
 
     fuzz::WorkWindow window;
     window.frame = framePath;
@@ -74,11 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QStringList steps;
     for (QWidget *widget : widgets) {
         const QString classPath = TRVControlLocator::classPath(widget);
-        TRVControlLocator::container(classPath, widget, controlManager.containerList());
+        TRVControlLocator::container(classPath, widget, controlManager.chain()->containerList());
         TRVControlLocator::titleContentClass(widget);
         if (QWidget *parent = widget->parentWidget())
             TRVControlLocator::labelFor(parent->layout(), widget);
-        steps.append(controlManager.controlLocation(widget, caption));
+        steps.append(controlManager.chain()->controlLocation(widget, caption));
     }
     for (int line = 5; line < qMin(fields.count(), 5 + 64); ++line)
         steps.append(fields.text(line));

@@ -2,7 +2,8 @@
 
 #include "TRVCaptureExclusion.h"
 #include "TRVControlHelperList.h"
-#include "TRVControlManager.h"
+#include "TRVOperationChain.h"
+#include "TRVUserInputTracker.h"
 #include "TRVUserLogDataManager.h"
 #include "TRVUserLogLogging.h"
 #include "TRVWatchedObjects.h"
@@ -19,10 +20,10 @@ QString timeText(const QDateTime &time)
 
 } // namespace
 
-TRVUserLogBaseControlHelper::TRVUserLogBaseControlHelper(TRVControlManager *manager)
-    : QObject(nullptr), m_manager(manager)
+TRVUserLogBaseControlHelper::TRVUserLogBaseControlHelper(TRVOperationChain *chain)
+    : QObject(nullptr), m_chain(chain)
 {
-    m_dataManagers.append(new TRVUserLogDataManager(manager, this));
+    m_dataManagers.append(new TRVUserLogDataManager(chain, this));
 }
 
 TRVUserLogBaseControlHelper::~TRVUserLogBaseControlHelper()
@@ -60,7 +61,7 @@ void TRVUserLogBaseControlHelper::removeWatchedWidget(QObject *obj)
 QString TRVUserLogBaseControlHelper::controlLocation(QObject *control, const QVariant &hint)
 {
     const QString caption = controlCaption(control, hint);
-    return m_manager ? m_manager->controlLocation(control, caption) : QString();
+    return m_chain ? m_chain->controlLocation(control, caption) : QString();
 }
 
 void TRVUserLogBaseControlHelper::finishCurrentActions()
@@ -71,8 +72,8 @@ void TRVUserLogBaseControlHelper::finishCurrentActions()
 
 void TRVUserLogBaseControlHelper::logAction(const TRVUserLogRecord &record)
 {
-    if (m_manager)
-        m_manager->queueAction(record);
+    if (m_chain)
+        m_chain->queueAction(record);
     TRVUserLogLogging::trace(
         QStringLiteral("logAction"),
         QStringLiteral("begin:%1 end:%2 return:%3 data:%4")
@@ -175,17 +176,17 @@ void TRVUserLogBaseControlHelper::endHostAction(QObject *control)
     const QString step = record.stepLocation;
     const TRVUserLogRecord finished = record;
     m_hostActions.removeLast();
-    if (m_manager)
-        m_manager->pushStep(step);
+    if (m_chain)
+        m_chain->pushStep(step);
     logAction(finished);
-    if (m_manager)
-        m_manager->popStep(step);
+    if (m_chain)
+        m_chain->popStep(step);
 }
 
 bool TRVUserLogBaseControlHelper::isReleaseOfOwnPress(const QObject *obj) const
 {
-    // Without a manager nobody follows the presses: keep the plain rule.
-    return !m_manager || m_manager->userInput().releaseEndsPressOn(obj);
+    // When nobody follows the presses, keep the plain rule.
+    return !m_userInput || m_userInput->releaseEndsPressOn(obj);
 }
 
 void TRVUserLogBaseControlHelper::claimSignal(const QMetaObject *metaObject, int localIndex)

@@ -12,7 +12,8 @@
 #include <initializer_list>
 
 class QEvent;
-class TRVControlManager;
+class TRVUserInputTracker;
+class TRVOperationChain;
 class TRVUserLogDataManager;
 
 // A signal as Qt's dispatch names it: the meta-object of the class that
@@ -27,7 +28,7 @@ class TRVUserLogBaseControlHelper : public QObject
 {
     Q_OBJECT
 public:
-    explicit TRVUserLogBaseControlHelper(TRVControlManager *manager);
+    explicit TRVUserLogBaseControlHelper(TRVOperationChain *chain);
     ~TRVUserLogBaseControlHelper() override;
 
     // Whether a widget being shown is to be watched. Base: false.
@@ -83,7 +84,11 @@ public:
         return m_watchedOnlySignals.contains(id);
     }
 
-    TRVControlManager *manager() const { return m_manager; }
+    // The chain this helper writes its actions into.
+    TRVOperationChain *chain() const { return m_chain; }
+    // The presses seen so far, kept by whoever feeds this helper its events
+    // (the control manager); without one the plain release rule applies.
+    void setUserInput(const TRVUserInputTracker *input) { m_userInput = input; }
     const QList<TRVSignalId> &claimedSignals() const { return m_signals; }
     const QList<QObject *> &watchedWidgets() const { return m_watchedWidgets; }
     bool isWatched(QObject *obj) const { return m_watchedSet.contains(obj); }
@@ -128,7 +133,8 @@ private:
     QList<QObject *> m_watchedWidgets;
     QSet<QObject *> m_watchedSet;   // the same widgets, for the per-emission check
     QList<TRVUserLogRecord> m_hostActions;
-    TRVControlManager *m_manager = nullptr;
+    TRVOperationChain *m_chain = nullptr;
+    const TRVUserInputTracker *m_userInput = nullptr;
     QList<TRVSignalId> m_signals;
     QList<TRVUserLogDataManager *> m_dataManagers;
     // Event types below 256 that onApplicationEvent acts on, and whether it

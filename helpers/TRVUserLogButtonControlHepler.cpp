@@ -11,8 +11,8 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 
-TRVUserLogButtonControlHepler::TRVUserLogButtonControlHepler(TRVControlManager *manager)
-    : TRVUserLogBaseControlHelper(manager)
+TRVUserLogButtonControlHepler::TRVUserLogButtonControlHepler(TRVOperationChain *chain)
+    : TRVUserLogBaseControlHelper(chain)
 {
     takeApplicationEvents({QEvent::KeyPress});
     claimWatchedSignal(&QAbstractButton::staticMetaObject, "clicked(bool)");

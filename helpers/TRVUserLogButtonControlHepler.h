@@ -12,7 +12,7 @@ class TRVUserLogButtonControlHepler : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
 public:
-    explicit TRVUserLogButtonControlHepler(TRVControlManager *manager);
+    explicit TRVUserLogButtonControlHepler(TRVOperationChain *chain);
 
     bool isMatchWidget(QObject *obj) override;
     // Adds the check state of a check box or the text of a radio button.

@@ -9,8 +9,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 
-TRVUserLogComboBoxControlHelper::TRVUserLogComboBoxControlHelper(TRVControlManager *manager)
-    : TRVUserLogBaseControlHelper(manager)
+TRVUserLogComboBoxControlHelper::TRVUserLogComboBoxControlHelper(TRVOperationChain *chain)
+    : TRVUserLogBaseControlHelper(chain)
 {
     // The popup takes Return and Enter as a shortcut override, before any
     // key press is delivered.

@@ -8,7 +8,7 @@ class TRVUserLogComboBoxControlHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
 public:
-    explicit TRVUserLogComboBoxControlHelper(TRVControlManager *manager);
+    explicit TRVUserLogComboBoxControlHelper(TRVOperationChain *chain);
 
     bool isMatchWidget(QObject *obj) override;
     // Adds "index:text" of the new current item.

@@ -2,8 +2,8 @@
 
 #include "IPMXCustomControl.h"
 
-TRVUserLogCustomControlHelper::TRVUserLogCustomControlHelper(TRVControlManager *manager)
-    : TRVUserLogHostReportedControlHelper(manager, hostInterface<IPMXCustomControl>(),
+TRVUserLogCustomControlHelper::TRVUserLogCustomControlHelper(TRVOperationChain *chain)
+    : TRVUserLogHostReportedControlHelper(chain, hostInterface<IPMXCustomControl>(),
                                           {5539})
 {
 }

@@ -7,5 +7,5 @@ class TRVUserLogCustomControlHelper : public TRVUserLogHostReportedControlHelper
 {
     Q_OBJECT
 public:
-    explicit TRVUserLogCustomControlHelper(TRVControlManager *manager);
+    explicit TRVUserLogCustomControlHelper(TRVOperationChain *chain);
 };

@@ -1,16 +1,16 @@
 #include "TRVUserLogDataManager.h"
 
 #include "TRVCaptureExclusion.h"
-#include "TRVControlManager.h"
+#include "TRVOperationChain.h"
 #include "TRVUserLogBaseControlHelper.h"
 #include "TRVUserLogLogging.h"
 #include "TRVUserInputTracker.h"
 
 #include <QJsonValue>
 
-TRVUserLogDataManager::TRVUserLogDataManager(TRVControlManager *manager,
+TRVUserLogDataManager::TRVUserLogDataManager(TRVOperationChain *chain,
                                              TRVUserLogBaseControlHelper *helper)
-    : QObject(nullptr), m_manager(manager), m_helper(helper)
+    : QObject(nullptr), m_chain(chain), m_helper(helper)
 {
 }
 
@@ -20,8 +20,8 @@ void TRVUserLogDataManager::endLastAction()
 {
     if (m_records.isEmpty())
         return;
-    if (m_manager)
-        m_manager->popStep(m_records.last().stepLocation);
+    if (m_chain)
+        m_chain->popStep(m_records.last().stepLocation);
     m_records.removeLast();
 }
 
@@ -71,8 +71,8 @@ void TRVUserLogDataManager::beginAction(QObject *sender, bool *recorded, const Q
         record.data.insert(QStringLiteral("fnTrigger"), m_triggerKind);
         record.stepLocation = m_helper ? m_helper->controlLocation(m_trigger.data(), hint) : QString();
         TRVUserLogLogging::trace(QStringLiteral("beforeControlSignal"), record.stepLocation);
-        if (m_manager)
-            m_manager->pushStep(record.stepLocation);
+        if (m_chain)
+            m_chain->pushStep(record.stepLocation);
         m_records.append(record);
         if (recorded)
             *recorded = true;

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QVariant>
 
-class TRVControlManager;
+class TRVOperationChain;
 class TRVUserLogBaseControlHelper;
 
 // Opens an action record when a claimed signal follows a matching trigger
@@ -18,7 +18,7 @@ class TRVUserLogDataManager : public QObject
 {
     Q_OBJECT
 public:
-    TRVUserLogDataManager(TRVControlManager *manager, TRVUserLogBaseControlHelper *helper);
+    TRVUserLogDataManager(TRVOperationChain *chain, TRVUserLogBaseControlHelper *helper);
     ~TRVUserLogDataManager() override;
 
     // Pops the last record's step and forgets the record.
@@ -46,7 +46,7 @@ public:
     QString triggerKind() const { return m_triggerKind; }
     QDateTime triggerTime() const { return m_triggerTime; }
     const QList<TRVUserLogRecord> &records() const { return m_records; }
-    TRVControlManager *manager() const { return m_manager; }
+    TRVOperationChain *chain() const { return m_chain; }
     TRVUserLogBaseControlHelper *helper() const { return m_helper; }
 
 public slots:
@@ -62,7 +62,7 @@ private:
     QPointer<QObject> m_trigger;
     QString m_triggerKind;
     QList<TRVUserLogRecord> m_records;
-    TRVControlManager *m_manager = nullptr;
+    TRVOperationChain *m_chain = nullptr;
     TRVUserLogBaseControlHelper *m_helper = nullptr;
     QDateTime m_triggerTime;
 };

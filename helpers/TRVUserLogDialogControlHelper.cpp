@@ -9,9 +9,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 
-TRVUserLogDialogControlHelper::TRVUserLogDialogControlHelper(TRVControlManager *manager)
-    : TRVUserLogBaseControlHelper(manager),
-      m_dialogManager(new TRVUserLogDialogDataManager(manager, this))
+TRVUserLogDialogControlHelper::TRVUserLogDialogControlHelper(TRVOperationChain *chain)
+    : TRVUserLogBaseControlHelper(chain),
+      m_dialogManager(new TRVUserLogDialogDataManager(chain, this))
 {
     takeApplicationEvents({QEvent::MouseButtonRelease, QEvent::KeyRelease, QEvent::KeyPress,
                            QEvent::Shortcut});

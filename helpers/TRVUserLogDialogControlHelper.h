@@ -11,7 +11,7 @@ class TRVUserLogDialogControlHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
 public:
-    explicit TRVUserLogDialogControlHelper(TRVControlManager *manager);
+    explicit TRVUserLogDialogControlHelper(TRVOperationChain *chain);
 
     bool isMatchWidget(QObject *obj) override;
     void onApplicationEvent(QObject *obj, QEvent *event) override;

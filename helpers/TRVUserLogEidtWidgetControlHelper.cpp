@@ -15,9 +15,9 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
-TRVUserLogEidtWidgetControlHelper::TRVUserLogEidtWidgetControlHelper(TRVControlManager *manager)
-    : TRVUserLogBaseControlHelper(manager),
-      m_spinBoxManager(new TRVUserLogSpinBoxDataManager(manager, this))
+TRVUserLogEidtWidgetControlHelper::TRVUserLogEidtWidgetControlHelper(TRVOperationChain *chain)
+    : TRVUserLogBaseControlHelper(chain),
+      m_spinBoxManager(new TRVUserLogSpinBoxDataManager(chain, this))
 {
     // An editable combo box takes the keys of its line edit and hands them
     // on past the line edit's event filters. A press elsewhere leaves a

@@ -12,7 +12,7 @@ class TRVUserLogEidtWidgetControlHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
 public:
-    explicit TRVUserLogEidtWidgetControlHelper(TRVControlManager *manager);
+    explicit TRVUserLogEidtWidgetControlHelper(TRVOperationChain *chain);
 
     bool isMatchWidget(QObject *obj) override;
     // A spin box's editingFinished() goes to the spin box data manager alone.

@@ -5,8 +5,8 @@
 #include <QEvent>
 
 TRVUserLogHostReportedControlHelper::TRVUserLogHostReportedControlHelper(
-    TRVControlManager *manager, const HostInterface &host, std::initializer_list<int> beginTypes)
-    : TRVUserLogBaseControlHelper(manager)
+    TRVOperationChain *chain, const HostInterface &host, std::initializer_list<int> beginTypes)
+    : TRVUserLogBaseControlHelper(chain)
     , m_host(host)
 {
     // Its controls report through their own events, seen by eventFilter.

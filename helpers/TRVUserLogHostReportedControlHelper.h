@@ -45,7 +45,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 protected:
-    TRVUserLogHostReportedControlHelper(TRVControlManager *manager, const HostInterface &host,
+    TRVUserLogHostReportedControlHelper(TRVOperationChain *chain, const HostInterface &host,
                                         std::initializer_list<int> beginTypes);
 
 private:

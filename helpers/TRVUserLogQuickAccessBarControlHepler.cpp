@@ -2,8 +2,8 @@
 
 #include "ITRVProjectFormControl.h"
 
-TRVUserLogQuickAccessBarControlHepler::TRVUserLogQuickAccessBarControlHepler(TRVControlManager *manager)
-    : TRVUserLogHostReportedControlHelper(manager, hostInterface<ITRVProjectFormControl>(),
+TRVUserLogQuickAccessBarControlHepler::TRVUserLogQuickAccessBarControlHepler(TRVOperationChain *chain)
+    : TRVUserLogHostReportedControlHelper(chain, hostInterface<ITRVProjectFormControl>(),
                                           {5567, 5569})
 {
 }

@@ -7,5 +7,5 @@ class TRVUserLogQuickAccessBarControlHepler : public TRVUserLogHostReportedContr
 {
     Q_OBJECT
 public:
-    explicit TRVUserLogQuickAccessBarControlHepler(TRVControlManager *manager);
+    explicit TRVUserLogQuickAccessBarControlHepler(TRVOperationChain *chain);
 };

@@ -2,8 +2,8 @@
 
 #include "IPMXMainFormControl.h"
 
-TRVUserLogRibbonBarControlHepler::TRVUserLogRibbonBarControlHepler(TRVControlManager *manager)
-    : TRVUserLogHostReportedControlHelper(manager, hostInterface<IPMXMainFormControl>(),
+TRVUserLogRibbonBarControlHepler::TRVUserLogRibbonBarControlHepler(TRVOperationChain *chain)
+    : TRVUserLogHostReportedControlHelper(chain, hostInterface<IPMXMainFormControl>(),
                                           {5571})
 {
 }

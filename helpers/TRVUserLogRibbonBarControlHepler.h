@@ -7,5 +7,5 @@ class TRVUserLogRibbonBarControlHepler : public TRVUserLogHostReportedControlHel
 {
     Q_OBJECT
 public:
-    explicit TRVUserLogRibbonBarControlHepler(TRVControlManager *manager);
+    explicit TRVUserLogRibbonBarControlHepler(TRVOperationChain *chain);
 };

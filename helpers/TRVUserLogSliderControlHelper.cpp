@@ -7,8 +7,8 @@
 #include <QKeyEvent>
 #include <QSlider>
 
-TRVUserLogSliderControlHelper::TRVUserLogSliderControlHelper(TRVControlManager *manager)
-    : TRVUserLogBaseControlHelper(manager)
+TRVUserLogSliderControlHelper::TRVUserLogSliderControlHelper(TRVOperationChain *chain)
+    : TRVUserLogBaseControlHelper(chain)
 {
     takeApplicationEvents({});
     claimWatchedSignal(&QAbstractSlider::staticMetaObject, "valueChanged(int)");

@@ -7,7 +7,7 @@ class TRVUserLogSliderControlHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
 public:
-    explicit TRVUserLogSliderControlHelper(TRVControlManager *manager);
+    explicit TRVUserLogSliderControlHelper(TRVOperationChain *chain);
 
     bool isMatchWidget(QObject *obj) override;
     // Adds the slider's value as "SliderValue".

@@ -1,7 +1,7 @@
 #include "TRVUserLogSystemControlHepler.h"
 
 #include "TRVCaptureExclusion.h"
-#include "TRVControlManager.h"
+#include "TRVOperationChain.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -29,8 +29,8 @@ QWidget *widgetOfWindow(QObject *window)
 
 } // namespace
 
-TRVUserLogSystemControlHepler::TRVUserLogSystemControlHepler(TRVControlManager *manager)
-    : TRVUserLogBaseControlHelper(manager)
+TRVUserLogSystemControlHepler::TRVUserLogSystemControlHepler(TRVOperationChain *chain)
+    : TRVUserLogBaseControlHelper(chain)
 {
     takeApplicationEvents({QEvent::Close, QEvent::Hide, QEvent::KeyPress, QEvent::MouseButtonPress});
 }
@@ -58,12 +58,12 @@ void TRVUserLogSystemControlHepler::removeWatchedWidget(QObject *obj)
 
 void TRVUserLogSystemControlHepler::logAction(const TRVUserLogRecord &record)
 {
-    TRVControlManager *controlManager = manager();
-    if (controlManager)
-        controlManager->pushStep(record.stepLocation);
+    TRVOperationChain *operations = chain();
+    if (operations)
+        operations->pushStep(record.stepLocation);
     TRVUserLogBaseControlHelper::logAction(record);
-    if (controlManager)
-        controlManager->popStep(record.stepLocation);
+    if (operations)
+        operations->popStep(record.stepLocation);
 }
 
 void TRVUserLogSystemControlHepler::onApplicationEvent(QObject *obj, QEvent *event)

@@ -11,7 +11,7 @@ class TRVUserLogSystemControlHepler : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
 public:
-    explicit TRVUserLogSystemControlHepler(TRVControlManager *manager);
+    explicit TRVUserLogSystemControlHepler(TRVOperationChain *chain);
 
     bool isMatchWidget(QObject *obj) override;
     // Connects the dialog's accepted() and rejected() once; no event filter.

@@ -7,8 +7,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-TRVUserLogTabBarControlHelper::TRVUserLogTabBarControlHelper(TRVControlManager *manager)
-    : TRVUserLogBaseControlHelper(manager)
+TRVUserLogTabBarControlHelper::TRVUserLogTabBarControlHelper(TRVOperationChain *chain)
+    : TRVUserLogBaseControlHelper(chain)
 {
     takeApplicationEvents({QEvent::KeyPress});
     claimWatchedSignal(&QTabBar::staticMetaObject, "currentChanged(int)");

@@ -8,7 +8,7 @@ class TRVUserLogTabBarControlHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
 public:
-    explicit TRVUserLogTabBarControlHelper(TRVControlManager *manager);
+    explicit TRVUserLogTabBarControlHelper(TRVOperationChain *chain);
 
     bool isMatchWidget(QObject *obj) override;
     // The text of the tab that became current.

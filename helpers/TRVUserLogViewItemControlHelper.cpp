@@ -10,10 +10,10 @@
 #include <QItemSelectionModel>
 #include <QTreeView>
 
-TRVUserLogViewItemControlHelper::TRVUserLogViewItemControlHelper(TRVControlManager *manager)
-    : TRVUserLogBaseControlHelper(manager),
-      m_selectionManager(new TRVUserlogViewItemDataManager(manager, this)),
-      m_treeManager(new TRVUserLogTreeViewDataManager(manager, this))
+TRVUserLogViewItemControlHelper::TRVUserLogViewItemControlHelper(TRVOperationChain *chain)
+    : TRVUserLogBaseControlHelper(chain),
+      m_selectionManager(new TRVUserlogViewItemDataManager(chain, this)),
+      m_treeManager(new TRVUserLogTreeViewDataManager(chain, this))
 {
     takeApplicationEvents({QEvent::MouseButtonPress, QEvent::KeyPress, QEvent::KeyRelease});
     addDataManager(m_selectionManager);

@@ -16,7 +16,7 @@ class TRVUserLogViewItemControlHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
 public:
-    explicit TRVUserLogViewItemControlHelper(TRVControlManager *manager);
+    explicit TRVUserLogViewItemControlHelper(TRVOperationChain *chain);
 
     bool isMatchWidget(QObject *obj) override;
     void onApplicationEvent(QObject *obj, QEvent *event) override;

@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-TRVUserLogYNVTableViewControlHepler::TRVUserLogYNVTableViewControlHepler(TRVControlManager *manager)
-    : TRVUserLogHostReportedControlHelper(manager, hostInterface<IPMXYNVTableViewControl>(),
+TRVUserLogYNVTableViewControlHepler::TRVUserLogYNVTableViewControlHepler(TRVOperationChain *chain)
+    : TRVUserLogHostReportedControlHelper(chain, hostInterface<IPMXYNVTableViewControl>(),
                                           {5541, 5543, 5545, 5547, 5549, 5551, 5553, 5555,
                                            5557, 5559, 5573})
 {

@@ -7,7 +7,7 @@ class TRVUserLogYNVTableViewControlHepler : public TRVUserLogHostReportedControl
 {
     Q_OBJECT
 public:
-    explicit TRVUserLogYNVTableViewControlHepler(TRVControlManager *manager);
+    explicit TRVUserLogYNVTableViewControlHepler(TRVOperationChain *chain);
 
     // Adds the name of the edited column to a cell edit of the host grid.
     void logAction(const TRVUserLogRecord &record) override;

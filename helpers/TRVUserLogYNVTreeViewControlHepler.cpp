@@ -2,8 +2,8 @@
 
 #include "IPMXYNVTreeViewControl.h"
 
-TRVUserLogYNVTreeViewControlHepler::TRVUserLogYNVTreeViewControlHepler(TRVControlManager *manager)
-    : TRVUserLogHostReportedControlHelper(manager, hostInterface<IPMXYNVTreeViewControl>(),
+TRVUserLogYNVTreeViewControlHepler::TRVUserLogYNVTreeViewControlHepler(TRVOperationChain *chain)
+    : TRVUserLogHostReportedControlHelper(chain, hostInterface<IPMXYNVTreeViewControl>(),
                                           {5547, 5563})
 {
 }

@@ -7,5 +7,5 @@ class TRVUserLogYNVTreeViewControlHepler : public TRVUserLogHostReportedControlH
 {
     Q_OBJECT
 public:
-    explicit TRVUserLogYNVTreeViewControlHepler(TRVControlManager *manager);
+    explicit TRVUserLogYNVTreeViewControlHepler(TRVOperationChain *chain);
 };

@@ -12,9 +12,9 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-TRVUserlogActionControlHelper::TRVUserlogActionControlHelper(TRVControlManager *manager)
-    : TRVUserLogBaseControlHelper(manager),
-      m_actionManager(new TRVUserLogActionDataManager(manager, this))
+TRVUserlogActionControlHelper::TRVUserlogActionControlHelper(TRVOperationChain *chain)
+    : TRVUserLogBaseControlHelper(chain),
+      m_actionManager(new TRVUserLogActionDataManager(chain, this))
 {
     takeApplicationEvents({QEvent::MouseButtonRelease, QEvent::Shortcut, QEvent::KeyPress});
     addDataManager(m_actionManager);

@@ -14,7 +14,7 @@ class TRVUserlogActionControlHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
 public:
-    explicit TRVUserlogActionControlHelper(TRVControlManager *manager);
+    explicit TRVUserlogActionControlHelper(TRVOperationChain *chain);
 
     // Any QAction's triggered(); nothing is watched.
     bool matchesSignal(QObject *sender, const QMetaObject *metaObject, int index) override;

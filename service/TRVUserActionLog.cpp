@@ -366,7 +366,7 @@ QJsonObject TRVUserActionLog::buildRecord(const QString &url, const QString &con
     }
 
     if (m_controlManager) {
-        const QJsonObject windowData = m_controlManager->currentWindowData();
+        const QJsonObject windowData = m_controlManager->chain()->currentWindowData();
         for (auto it = windowData.constBegin(); it != windowData.constEnd(); ++it)
             record.insert(it.key(), it.value());
     }
@@ -381,7 +381,7 @@ QJsonObject TRVUserActionLog::buildRecord(const QString &url, const QString &con
         record.remove(kIsOnline);
 
     if (m_controlManager)
-        m_controlManager->dispatchLogData(url, record);
+        m_controlManager->chain()->dispatchLogData(url, record);
     return record;
 }
 

@@ -50,7 +50,7 @@ private:
 void tst_CaptureHelpers::init()
 {
     m_manager = new TRVControlManager;
-    m_helper = new CaptureTestHelper(m_manager);
+    m_helper = new CaptureTestHelper(m_manager->chain());
     m_manager->addHelper(m_helper);
     QVERIFY(TRVSignalDispatch::install());
     m_dialog = new TRVCustomTitleDialog;

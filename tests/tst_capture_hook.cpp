@@ -76,7 +76,7 @@ void tst_CaptureHook::init()
 {
     // Only the test helper: the manager is not set up, so no fixed helpers.
     m_manager = new TRVControlManager;
-    m_helper = new CaptureTestHelper(m_manager);
+    m_helper = new CaptureTestHelper(m_manager->chain());
     m_manager->addHelper(m_helper);
     QVERIFY(TRVSignalDispatch::install());
 }

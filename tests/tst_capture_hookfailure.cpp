@@ -34,7 +34,7 @@ private slots:
 void tst_CaptureHookFailure::setOverOursLeavesOursInert()
 {
     auto *manager = new TRVControlManager;
-    auto *helper = new CaptureTestHelper(manager);
+    auto *helper = new CaptureTestHelper(manager->chain());
     manager->addHelper(helper);
     CaptureEmitter a(QStringLiteral("a"));
     helper->addWatchedWidget(&a);

@@ -48,7 +48,7 @@ private slots:
 void tst_CaptureHookOver::coveredHandlersStopAtUninstall()
 {
     auto *manager = new TRVControlManager;
-    auto *helper = new CaptureTestHelper(manager);
+    auto *helper = new CaptureTestHelper(manager->chain());
     manager->addHelper(helper);
     QVERIFY(TRVSignalDispatch::install());
     CaptureEmitter emitter(QStringLiteral("e"));

@@ -23,8 +23,8 @@ class BaseRuleHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
 public:
-    BaseRuleHelper(TRVControlManager *manager, bool declared)
-        : TRVUserLogBaseControlHelper(manager)
+    BaseRuleHelper(TRVOperationChain *chain, bool declared)
+        : TRVUserLogBaseControlHelper(chain)
     {
         if (declared)
             claimWatchedSignal(&CaptureEmitter::staticMetaObject, "fired(int)");
@@ -44,7 +44,7 @@ class AnySenderHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
 public:
-    explicit AnySenderHelper(TRVControlManager *manager) : TRVUserLogBaseControlHelper(manager)
+    explicit AnySenderHelper(TRVOperationChain *chain) : TRVUserLogBaseControlHelper(chain)
     {
         claimSignal(&QLineEdit::staticMetaObject, "textChanged(QString)");
     }
@@ -64,7 +64,7 @@ class EventTypesHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
 public:
-    explicit EventTypesHelper(TRVControlManager *manager) : TRVUserLogBaseControlHelper(manager) {}
+    explicit EventTypesHelper(TRVOperationChain *chain) : TRVUserLogBaseControlHelper(chain) {}
 
     void declare(std::initializer_list<int> types) { takeApplicationEvents(types); }
     void onApplicationEvent(QObject *, QEvent *event) override { seen.append(int(event->type())); }
@@ -176,9 +176,9 @@ void tst_CaptureHotPath::declaredBaseRuleClaimsWhatTheFullRuleClaims()
 {
     QFETCH(bool, declared);
     m_manager = new TRVControlManager;
-    auto *claimer = new BaseRuleHelper(m_manager, declared);
+    auto *claimer = new BaseRuleHelper(m_manager->chain(), declared);
     // Watches without claiming: its watching alone must never make a claim.
-    auto *bystander = new EventTypesHelper(m_manager);
+    auto *bystander = new EventTypesHelper(m_manager->chain());
     m_manager->addHelper(claimer);
     m_manager->addHelper(bystander);
     QVERIFY(TRVSignalDispatch::install());
@@ -210,8 +210,8 @@ void tst_CaptureHotPath::sharedIndexAsksTheClaimsForAnySender()
     // fired and textChanged share their absolute index: one claim is for
     // watched senders only, the other for any line edit.
     m_manager = new TRVControlManager;
-    auto *watchedOnly = new BaseRuleHelper(m_manager, true);
-    auto *anySender = new AnySenderHelper(m_manager);
+    auto *watchedOnly = new BaseRuleHelper(m_manager->chain(), true);
+    auto *anySender = new AnySenderHelper(m_manager->chain());
     m_manager->addHelper(watchedOnly);
     m_manager->addHelper(anySender);
     QVERIFY(TRVSignalDispatch::install());
@@ -235,7 +235,7 @@ void tst_CaptureHotPath::claimCacheKeepsSenderTypesApart()
     // CaptureEmitter::fired and QLineEdit::textChanged have the same absolute
     // index; only the first is claimed, and the line edit is watched too.
     m_manager = new TRVControlManager;
-    auto *helper = new CaptureTestHelper(m_manager);
+    auto *helper = new CaptureTestHelper(m_manager->chain());
     m_manager->addHelper(helper);
     QVERIFY(TRVSignalDispatch::install());
 
@@ -263,7 +263,7 @@ void tst_CaptureHotPath::claimCacheKeepsSenderTypesApart()
 void tst_CaptureHotPath::claimMadeAfterAnEmissionIsHonoured()
 {
     m_manager = new TRVControlManager;
-    auto *helper = new CaptureTestHelper(m_manager);
+    auto *helper = new CaptureTestHelper(m_manager->chain());
     m_manager->addHelper(helper);
     QVERIFY(TRVSignalDispatch::install());
     CaptureEmitter emitter(QStringLiteral("e"));
@@ -294,7 +294,7 @@ void tst_CaptureHotPath::onlyFixedHelpersHaveTheirIdleStepsSkipped()
     QCOMPARE(m_manager->helpers().size(), 14);
     for (TRVUserLogBaseControlHelper *helper : m_manager->helpers())
         QVERIFY(TRVControlHelperList::isFixed(helper));
-    auto *other = new CaptureTestHelper(m_manager);
+    auto *other = new CaptureTestHelper(m_manager->chain());
     QVERIFY(!TRVControlHelperList::isFixed(other));
     QVERIFY(!TRVControlHelperList::isFixed(nullptr));
     delete other;
@@ -305,7 +305,7 @@ void tst_CaptureHotPath::unclaimedReentryDoesNotEndTheClaimedEmission()
     // Unclaimed emissions get no frame; one of the same sender and signal
     // inside a claimed one must not be taken for the claimed one's end.
     m_manager = new TRVControlManager;
-    auto *helper = new CaptureTestHelper(m_manager);
+    auto *helper = new CaptureTestHelper(m_manager->chain());
     m_manager->addHelper(helper);
     QVERIFY(TRVSignalDispatch::install());
     CaptureEmitter emitter(QStringLiteral("e"));
@@ -356,7 +356,7 @@ void tst_CaptureHotPath::applicationEventsReachTheHelpersThatTakeThem()
     QFETCH(bool, delivered);
 
     m_manager = new TRVControlManager;
-    auto *helper = new EventTypesHelper(m_manager);
+    auto *helper = new EventTypesHelper(m_manager->chain());
     m_manager->addHelper(helper);
     if (declares) {
         // Declared after the helper joined: the manager must notice.

@@ -64,7 +64,7 @@ void tst_CaptureLocation::initTestCase()
 {
     TRVControlManager manager;
     manager.setUp();
-    m_containers = manager.containerList();
+    m_containers = manager.chain()->containerList();
 }
 
 void tst_CaptureLocation::classPath()
@@ -222,7 +222,7 @@ void tst_CaptureLocation::stepLocation()
     dialog.setForm(form);
     auto *button = new QPushButton(form);
 
-    QCOMPARE(manager.controlLocation(button, caption), location);
+    QCOMPARE(manager.chain()->controlLocation(button, caption), location);
 }
 
 void tst_CaptureLocation::labelFor_data()
@@ -314,8 +314,8 @@ void tst_CaptureLocation::chainLocation()
 
     TRVControlManager manager;
     for (const QString &step : steps)
-        manager.pushStep(step);
-    QCOMPARE(manager.chainLocation(), chain);
+        manager.chain()->pushStep(step);
+    QCOMPARE(manager.chain()->chainLocation(), chain);
 }
 
 QTEST_MAIN(tst_CaptureLocation)

@@ -93,7 +93,7 @@ void tst_CaptureManager::setUpAndTeardown()
     QCOMPARE(managerFiltersOnApplication(), 1);
     QCOMPARE(TRVControlHelperList::helpers(), manager->helpers());
     for (TRVUserLogBaseControlHelper *helper : manager->helpers())
-        QCOMPARE(helper->manager(), manager);
+        QCOMPARE(helper->chain(), manager->chain());
 
     delete manager;
 
@@ -113,7 +113,7 @@ void tst_CaptureManager::containerList()
         "TRVOptionDialog", "TRVQueryForm", "HZNJobSelectFromTRVDlg", "HZNPeriodSelectDlg",
         "TRVOpenFileDialog", "TRVStandardBQNewGuideForm", "TRVStandardBQWorkSpaceFrame",
         "TRVStandardBQApplyResultForm", "TRVGrosssRateCostRatiosGridFrame", "TRVCostRatiosGridFrame"};
-    const QList<TRVContainerEntry> &list = manager.containerList();
+    const QList<TRVContainerEntry> &list = manager.chain()->containerList();
     QCOMPARE(list.size(), 18);
     for (int i = 0; i < list.size(); ++i) {
         QCOMPARE(list.at(i).second, names.at(i));
@@ -124,7 +124,7 @@ void tst_CaptureManager::containerList()
 void tst_CaptureManager::showAndHideWatchWidgets()
 {
     TRVControlManager manager;
-    auto *helper = new CaptureTestHelper(&manager);
+    auto *helper = new CaptureTestHelper(manager.chain());
     manager.addHelper(helper);
     CaptureEmitter emitter;
     QWidget other;
@@ -141,7 +141,7 @@ void tst_CaptureManager::showAndHideWatchWidgets()
 void tst_CaptureManager::everyEventReachesTheHelpers()
 {
     TRVControlManager manager;
-    auto *helper = new CaptureTestHelper(&manager);
+    auto *helper = new CaptureTestHelper(manager.chain());
     manager.addHelper(helper);
     QWidget widget;
     for (int type : {int(QEvent::MouseButtonRelease), 1234, 9000, 9001, int(QEvent::Show),
@@ -160,16 +160,16 @@ void tst_CaptureManager::showOrActivateMakesTheCurrentWorkWindow()
     QWidget plain;
 
     send(manager, &first, QEvent::Show);
-    QCOMPARE(manager.currentWorkWindow(), &first);
-    QCOMPARE(manager.currentWindowData(), QJsonObject({{"w", 1}}));
+    QCOMPARE(manager.chain()->currentWorkWindow(), &first);
+    QCOMPARE(manager.chain()->currentWindowData(), QJsonObject({{"w", 1}}));
 
     send(manager, &second, QEvent::WindowActivate);
-    QCOMPARE(manager.currentWorkWindow(), &second);
-    QCOMPARE(manager.currentWindowData(), QJsonObject({{"w", 2}}));
+    QCOMPARE(manager.chain()->currentWorkWindow(), &second);
+    QCOMPARE(manager.chain()->currentWindowData(), QJsonObject({{"w", 2}}));
 
     send(manager, &plain, QEvent::Show);
     send(manager, &plain, QEvent::WindowActivate);
-    QCOMPARE(manager.currentWorkWindow(), &second);
+    QCOMPARE(manager.chain()->currentWorkWindow(), &second);
 }
 
 void tst_CaptureManager::activatingTheSameWindowTwiceConnectsOnce()
@@ -184,7 +184,7 @@ void tst_CaptureManager::activatingTheSameWindowTwiceConnectsOnce()
 
     QCOMPARE(window.destroyedReceivers(), before + 1);
     QCOMPARE(window.dataReads(), 2);
-    QCOMPARE(manager.currentWindowData(), QJsonObject({{"w", 2}}));
+    QCOMPARE(manager.chain()->currentWindowData(), QJsonObject({{"w", 2}}));
 
     // Another window takes over: the first one's connection goes.
     TestWorkWindow next(QStringLiteral("Next"));
@@ -197,9 +197,9 @@ void tst_CaptureManager::windowWithBothInterfacesIsOnlyTheWorkWindow()
     TRVControlManager manager;
     DualWindow dual;
     send(manager, &dual, QEvent::WindowActivate);
-    QCOMPARE(manager.currentWorkWindow(), static_cast<ITRVUserActionCurWid *>(&dual));
-    QCOMPARE(manager.functionObject(), nullptr);
-    QCOMPARE(manager.currentWindowData(), QJsonObject({{"dual", true}}));
+    QCOMPARE(manager.chain()->currentWorkWindow(), static_cast<ITRVUserActionCurWid *>(&dual));
+    QCOMPARE(manager.chain()->functionObject(), nullptr);
+    QCOMPARE(manager.chain()->currentWindowData(), QJsonObject({{"dual", true}}));
 }
 
 void tst_CaptureManager::activateMakesTheFunctionObject()
@@ -210,10 +210,10 @@ void tst_CaptureManager::activateMakesTheFunctionObject()
     send(manager, &work, QEvent::WindowActivate);
 
     send(manager, &function, QEvent::WindowActivate);
-    QCOMPARE(manager.functionObject(), static_cast<ITRVUserLogFunction *>(&function));
-    QCOMPARE(manager.currentWorkWindow(), &work);
+    QCOMPARE(manager.chain()->functionObject(), static_cast<ITRVUserLogFunction *>(&function));
+    QCOMPARE(manager.chain()->currentWorkWindow(), &work);
     send(manager, &function, QEvent::Show);   // Show never sets it, nor changes it
-    QCOMPARE(manager.functionObject(), static_cast<ITRVUserLogFunction *>(&function));
+    QCOMPARE(manager.chain()->functionObject(), static_cast<ITRVUserLogFunction *>(&function));
     QCOMPARE(function.dataReads(), 0);        // its data is not cached
 }
 
@@ -227,20 +227,20 @@ void tst_CaptureManager::workWindowEvents()
 
     window.setWindowData(QJsonObject{{"w", 2}});
     send(manager, &other, 9001);              // any object: the current window is read
-    QCOMPARE(manager.currentWindowData(), QJsonObject({{"w", 2}}));
+    QCOMPARE(manager.chain()->currentWindowData(), QJsonObject({{"w", 2}}));
 
     send(manager, &other, 9000);              // not the current window
-    QCOMPARE(manager.currentWorkWindow(), &window);
+    QCOMPARE(manager.chain()->currentWorkWindow(), &window);
 
     send(manager, &window, 9000);
-    QCOMPARE(manager.currentWorkWindow(), nullptr);
+    QCOMPARE(manager.chain()->currentWorkWindow(), nullptr);
     QCOMPARE(window.destroyedReceivers(), before);
-    QCOMPARE(manager.currentWindowData(), QJsonObject({{"w", 2}}));   // stays
+    QCOMPARE(manager.chain()->currentWindowData(), QJsonObject({{"w", 2}}));   // stays
 
     window.setWindowData(QJsonObject{{"w", 3}});
     send(manager, &window, 9001);             // no current window: nothing read
-    QCOMPARE(manager.currentWindowData(), QJsonObject({{"w", 2}}));
-    QCOMPARE(manager.controlLocation(&window, QStringLiteral("x")), QStringLiteral("--TestWorkWindow-x"));
+    QCOMPARE(manager.chain()->currentWindowData(), QJsonObject({{"w", 2}}));
+    QCOMPARE(manager.chain()->controlLocation(&window, QStringLiteral("x")), QStringLiteral("--TestWorkWindow-x"));
 }
 
 void tst_CaptureManager::destroyedWindowsAreForgotten()
@@ -254,11 +254,11 @@ void tst_CaptureManager::destroyedWindowsAreForgotten()
     delete window;
     delete function;
 
-    QCOMPARE(manager.currentWorkWindow(), nullptr);
-    QCOMPARE(manager.functionObject(), nullptr);
-    QCOMPARE(manager.currentWindowData(), QJsonObject({{"w", 1}}));
+    QCOMPARE(manager.chain()->currentWorkWindow(), nullptr);
+    QCOMPARE(manager.chain()->functionObject(), nullptr);
+    QCOMPARE(manager.chain()->currentWindowData(), QJsonObject({{"w", 1}}));
     QJsonObject json;
-    manager.dispatchLogData(QStringLiteral("any"), json);   // no function object: untouched
+    manager.chain()->dispatchLogData(QStringLiteral("any"), json);   // no function object: untouched
     QVERIFY(json.isEmpty());
 }
 
@@ -285,7 +285,7 @@ void tst_CaptureManager::modalShow()
     QFETCH(bool, ends);
 
     TRVControlManager manager;
-    auto *helper = new CaptureTestHelper(&manager);
+    auto *helper = new CaptureTestHelper(manager.chain());
     manager.addHelper(helper);
     CaptureEmitter control(QStringLiteral("c"));
     helper->addWatchedWidget(&control);
@@ -296,11 +296,11 @@ void tst_CaptureManager::modalShow()
     bool recorded = false;
     helper->dataManagers().first()->beginAction(&control, &recorded, QVariant());
     QVERIFY(recorded);
-    manager.pushStep(QStringLiteral("nested"));
+    manager.chain()->pushStep(QStringLiteral("nested"));
     TRVUserLogRecord nested;
     nested.endTime = QDateTime(QDate(2020, 1, 1), QTime(0, 0));
-    manager.queueAction(nested);
-    manager.popStep(QStringLiteral("nested"));
+    manager.chain()->queueAction(nested);
+    manager.chain()->popStep(QStringLiteral("nested"));
 
     QScopedPointer<QWidget> window(progress == QLatin1String("itself")
                                        ? static_cast<QWidget *>(new QProgressBar)
@@ -316,7 +316,7 @@ void tst_CaptureManager::modalShow()
 
     const TRVUserLogRecord &open = helper->dataManagers().first()->records().last();
     QCOMPARE(open.endFixed, ends);
-    const TRVUserLogRecord &waiting = manager.pendingRecords().value(1).first();
+    const TRVUserLogRecord &waiting = manager.chain()->pendingRecords().value(1).first();
     if (ends) {
         QVERIFY(open.endTime >= shown);
         QVERIFY(waiting.endTime >= shown);
@@ -325,7 +325,7 @@ void tst_CaptureManager::modalShow()
     }
     // A skipped modal window does not become the work window; a real one does.
     const bool isWorkWindow = progress != QLatin1String("itself");
-    QCOMPARE(manager.currentWorkWindow() != nullptr, isWorkWindow && (ends || modality == Qt::NonModal));
+    QCOMPARE(manager.chain()->currentWorkWindow() != nullptr, isWorkWindow && (ends || modality == Qt::NonModal));
 }
 
 QString tst_CaptureManager::writeSettings(QTemporaryDir &dir, const QJsonObject &settings)
@@ -358,18 +358,18 @@ void tst_CaptureManager::serviceInitInstallsHookAndFilter()
     TestWorkWindow window(QStringLiteral("Work|Test"), QJsonObject{{"winKey", "winValue"}});
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QCOMPARE(service->controlManager()->currentWorkWindow(), &window);
+    QCOMPARE(service->controlManager()->chain()->currentWorkWindow(), &window);
 
     QJsonObject data;
     api->recordAction(QDateTime::currentDateTime(), QDateTime::currentDateTime(),
                       QStringLiteral("CaptureAction"), data);
     TRVControlManager *manager = service->controlManager();
-    manager->pushStep(QStringLiteral("Work|Test-CaptureTestForm-step"));
+    manager->chain()->pushStep(QStringLiteral("Work|Test-CaptureTestForm-step"));
     TRVUserLogRecord record;
     record.beginTime = QDateTime::currentDateTime();
     record.endTime = record.beginTime;
-    manager->queueAction(record);
-    manager->popStep(QStringLiteral("Work|Test-CaptureTestForm-step"));
+    manager->chain()->queueAction(record);
+    manager->chain()->popStep(QStringLiteral("Work|Test-CaptureTestForm-step"));
 
     QCOMPARE(sink.calls.size(), 2);
     for (const TestLogSink::Call &call : qAsConst(sink.calls))

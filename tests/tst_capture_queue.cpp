@@ -1,7 +1,8 @@
-// The action queue: steps pushed and popped, records held back by level and
-// delivered innermost first with consistent end times.
+// The operation chain on its own, without a control manager: steps pushed
+// and popped, records held back by level and delivered innermost first with
+// consistent end times.
 
-#include "TRVControlManager.h"
+#include "TRVOperationChain.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -63,19 +64,19 @@ private slots:
 
 void tst_CaptureQueue::singleActionIsDeliveredByItsOwnPop()
 {
-    TRVControlManager manager;
-    QSignalSpy spy(&manager, &TRVControlManager::sendUserActionLog);
+    TRVOperationChain chain;
+    QSignalSpy spy(&chain, &TRVOperationChain::sendUserActionLog);
 
-    manager.pushStep(okStep);
-    manager.queueAction(makeRecord(okStep, 0, 10, 12, -3));
+    chain.pushStep(okStep);
+    chain.queueAction(makeRecord(okStep, 0, 10, 12, -3));
     QCOMPARE(spy.size(), 0);
-    QCOMPARE(manager.pendingRecords().value(0).first().location, okStep);
-    QCOMPARE(manager.pendingRecords().value(0).first().rawLocation, okStep);
+    QCOMPARE(chain.pendingRecords().value(0).first().location, okStep);
+    QCOMPARE(chain.pendingRecords().value(0).first().rawLocation, okStep);
 
     QTest::ignoreMessage(QtDebugMsg, QString(QStringLiteral("Userlog: url:") + okStep
                                              + QStringLiteral(" data:{\"fnTrigger\":\"MouseTrigger\"}"))
                                          .toUtf8().constData());
-    manager.popStep(okStep);
+    chain.popStep(okStep);
 
     QCOMPARE(spy.size(), 1);
     const Delivery d = deliveries(spy).first();
@@ -83,28 +84,28 @@ void tst_CaptureQueue::singleActionIsDeliveredByItsOwnPop()
     QCOMPARE(d.begin, base);
     QCOMPARE(d.end, base.addMSecs(10));
     QCOMPARE(d.json.value(QStringLiteral("fnTrigger")).toString(), QStringLiteral("MouseTrigger"));
-    QVERIFY(manager.operationChain().isEmpty());
-    QVERIFY(manager.pendingRecords().value(0).isEmpty());
+    QVERIFY(chain.operationChain().isEmpty());
+    QVERIFY(chain.pendingRecords().value(0).isEmpty());
 }
 
 void tst_CaptureQueue::nestedActionsAreDeliveredInnermostFirst()
 {
     // Menu command X opens a dialog; its OK click Y accepts it (Z) while the
     // click is still handled. Y's input came long after X's.
-    TRVControlManager manager;
-    QSignalSpy spy(&manager, &TRVControlManager::sendUserActionLog);
+    TRVOperationChain chain;
+    QSignalSpy spy(&chain, &TRVOperationChain::sendUserActionLog);
 
-    manager.pushStep(menuStep);
-    manager.pushStep(okStep);
-    manager.pushStep(acceptStep);
-    manager.queueAction(makeRecord(acceptStep, 5000, 5001, 5002, 4990));
-    manager.popStep(acceptStep);
+    chain.pushStep(menuStep);
+    chain.pushStep(okStep);
+    chain.pushStep(acceptStep);
+    chain.queueAction(makeRecord(acceptStep, 5000, 5001, 5002, 4990));
+    chain.popStep(acceptStep);
     QCOMPARE(spy.size(), 0);
-    manager.queueAction(makeRecord(okStep, 5000, 5003, 5004, 4990));
-    manager.popStep(okStep);
+    chain.queueAction(makeRecord(okStep, 5000, 5003, 5004, 4990));
+    chain.popStep(okStep);
     QCOMPARE(spy.size(), 1);
-    manager.queueAction(makeRecord(menuStep, 0, 100, 6000, -10));
-    manager.popStep(menuStep);
+    chain.queueAction(makeRecord(menuStep, 0, 100, 6000, -10));
+    chain.popStep(menuStep);
 
     const QList<Delivery> d = deliveries(spy);
     QCOMPARE(d.size(), 3);
@@ -115,7 +116,7 @@ void tst_CaptureQueue::nestedActionsAreDeliveredInnermostFirst()
     QCOMPARE(d.at(0).end, base.addMSecs(5004));   // Y's return
     QCOMPARE(d.at(1).end, base.addMSecs(6000));   // X's return
     QCOMPARE(d.at(2).end, base.addMSecs(100));    // X keeps its own
-    QVERIFY(manager.operationChain().isEmpty());
+    QVERIFY(chain.operationChain().isEmpty());
 }
 
 void tst_CaptureQueue::nestedRecordsOfOneClickShareTheParentReturn()
@@ -123,17 +124,17 @@ void tst_CaptureQueue::nestedRecordsOfOneClickShareTheParentReturn()
     // Two actions nested in one parent: caused by one click (1 ms apart) both
     // end with the parent's return; one of an earlier click keeps its end.
     for (const int earlierTrigger : {999, 998}) {
-        TRVControlManager manager;
-        QSignalSpy spy(&manager, &TRVControlManager::sendUserActionLog);
-        manager.pushStep(QStringLiteral("P"));
-        manager.pushStep(QStringLiteral("A"));
-        manager.queueAction(makeRecord(QStringLiteral("A"), 1000, 1010, 1011, earlierTrigger));
-        manager.popStep(QStringLiteral("A"));
-        manager.pushStep(QStringLiteral("B"));
-        manager.queueAction(makeRecord(QStringLiteral("B"), 1020, 1030, 1031, 1000));
-        manager.popStep(QStringLiteral("B"));
-        manager.queueAction(makeRecord(QStringLiteral("P"), 900, 2000, 2000, 900));
-        manager.popStep(QStringLiteral("P"));
+        TRVOperationChain chain;
+        QSignalSpy spy(&chain, &TRVOperationChain::sendUserActionLog);
+        chain.pushStep(QStringLiteral("P"));
+        chain.pushStep(QStringLiteral("A"));
+        chain.queueAction(makeRecord(QStringLiteral("A"), 1000, 1010, 1011, earlierTrigger));
+        chain.popStep(QStringLiteral("A"));
+        chain.pushStep(QStringLiteral("B"));
+        chain.queueAction(makeRecord(QStringLiteral("B"), 1020, 1030, 1031, 1000));
+        chain.popStep(QStringLiteral("B"));
+        chain.queueAction(makeRecord(QStringLiteral("P"), 900, 2000, 2000, 900));
+        chain.popStep(QStringLiteral("P"));
 
         const QList<Delivery> d = deliveries(spy);
         QCOMPARE(d.size(), 3);
@@ -167,52 +168,52 @@ void tst_CaptureQueue::closeBurst()
         records.append(makeRecord(QStringLiteral("s"), 0, 10, 10, trigger));
     const QDateTime time = base.addSecs(60);
 
-    TRVControlManager::closeBurst(records, time);
+    TRVOperationChain::closeBurst(records, time);
 
     for (int i = 0; i < records.size(); ++i)
         QCOMPARE(records.at(i).endTime, changed.at(i) ? time : base.addMSecs(10));
 
     QList<TRVUserLogRecord> empty;
-    TRVControlManager::closeBurst(empty, time);
+    TRVOperationChain::closeBurst(empty, time);
     QVERIFY(empty.isEmpty());
 }
 
 void tst_CaptureQueue::wrongPopLeavesEverythingUnchanged()
 {
-    TRVControlManager manager;
-    QSignalSpy spy(&manager, &TRVControlManager::sendUserActionLog);
-    manager.pushStep(QStringLiteral("A"));
-    manager.pushStep(QStringLiteral("B"));
-    manager.queueAction(makeRecord(QStringLiteral("B"), 0, 1, 2, 0));
+    TRVOperationChain chain;
+    QSignalSpy spy(&chain, &TRVOperationChain::sendUserActionLog);
+    chain.pushStep(QStringLiteral("A"));
+    chain.pushStep(QStringLiteral("B"));
+    chain.queueAction(makeRecord(QStringLiteral("B"), 0, 1, 2, 0));
 
     QTest::ignoreMessage(QtDebugMsg, "TRVUserLogError:删除url:A,在path中不存在!");
-    manager.popStep(QStringLiteral("A"));
+    chain.popStep(QStringLiteral("A"));
 
-    QCOMPARE(manager.operationChain(), QStringList({"A", "B"}));
-    QCOMPARE(manager.pendingRecords().value(1).size(), 1);
+    QCOMPARE(chain.operationChain(), QStringList({"A", "B"}));
+    QCOMPARE(chain.pendingRecords().value(1).size(), 1);
     QCOMPARE(spy.size(), 0);
 
     // The right pops still work afterwards.
-    manager.popStep(QStringLiteral("B"));
-    manager.queueAction(makeRecord(QStringLiteral("A"), 0, 1, 5, 0));
-    manager.popStep(QStringLiteral("A"));
+    chain.popStep(QStringLiteral("B"));
+    chain.queueAction(makeRecord(QStringLiteral("A"), 0, 1, 5, 0));
+    chain.popStep(QStringLiteral("A"));
     QCOMPARE(spy.size(), 2);
 
     QTest::ignoreMessage(QtDebugMsg, "TRVUserLogError:删除url:A,在path中不存在!");
-    manager.popStep(QStringLiteral("A"));   // empty chain
+    chain.popStep(QStringLiteral("A"));   // empty chain
     QCOMPARE(spy.size(), 2);
 }
 
 void tst_CaptureQueue::recordQueuedWithoutStepIsNotLost()
 {
-    TRVControlManager manager;
-    QSignalSpy spy(&manager, &TRVControlManager::sendUserActionLog);
+    TRVOperationChain chain;
+    QSignalSpy spy(&chain, &TRVOperationChain::sendUserActionLog);
     QTest::ignoreMessage(QtDebugMsg, "TRVUserLogError:queueAction without a step: lost");
 
-    manager.queueAction(makeRecord(QStringLiteral("lost"), 0, 1, 2, 0));
+    chain.queueAction(makeRecord(QStringLiteral("lost"), 0, 1, 2, 0));
 
     QCOMPARE(spy.size(), 1);
-    QVERIFY(manager.operationChain().isEmpty());
+    QVERIFY(chain.operationChain().isEmpty());
 }
 
 QTEST_MAIN(tst_CaptureQueue)

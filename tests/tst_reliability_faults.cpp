@@ -296,7 +296,7 @@ void tst_ReliabilityFaults::hostWindowDestroyed()
     work->show();
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(function, &activate);
-    QCOMPARE(session.manager()->functionObject(), function.data());
+    QCOMPARE(session.manager()->chain()->functionObject(), function.data());
 
     // The button lives in a panel of its own, which outlives both windows.
     QWidget panel;
@@ -321,9 +321,9 @@ void tst_ReliabilityFaults::hostWindowDestroyed()
                                             : QStringList{kFrameButton, kFrameButton};
     QCOMPARE(urlsOf(sink), expected);
     if (workWindow)
-        QCOMPARE(session.manager()->currentWorkWindow(), nullptr);
+        QCOMPARE(session.manager()->chain()->currentWorkWindow(), nullptr);
     else
-        QCOMPARE(session.manager()->functionObject(), nullptr);
+        QCOMPARE(session.manager()->chain()->functionObject(), nullptr);
     QCOMPARE(ReliabilityWorkWindow::callsAfterDestruction(), 0);
     QCOMPARE(ReliabilityFunctionWindow::callsAfterDestruction(), 0);
     QVERIFY(session.idle());
@@ -358,9 +358,9 @@ void tst_ReliabilityFaults::hostWindowDestroyedWithFocusInItsEditor()
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     if (workWindow)
-        QVERIFY(session.manager()->currentWorkWindow());
+        QVERIFY(session.manager()->chain()->currentWorkWindow());
     else
-        QVERIFY(session.manager()->functionObject());
+        QVERIFY(session.manager()->chain()->functionObject());
     spin->setFocus();
     QTRY_VERIFY(spin->hasFocus());
 
@@ -374,8 +374,8 @@ void tst_ReliabilityFaults::hostWindowDestroyedWithFocusInItsEditor()
     QCOMPARE(emissions->size(), 1);
     QVERIFY2(emissions->first().url.startsWith(QLatin1String("--QSpinBox-")),
              qPrintable(emissions->first().url));
-    QCOMPARE(session.manager()->currentWorkWindow(), nullptr);
-    QCOMPARE(session.manager()->functionObject(), nullptr);
+    QCOMPARE(session.manager()->chain()->currentWorkWindow(), nullptr);
+    QCOMPARE(session.manager()->chain()->functionObject(), nullptr);
     QVERIFY(session.idle());
 }
 

@@ -170,7 +170,7 @@ void ServiceLifecycleTest::windowDataEntersTheRecord()
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&window, &activate);
     // The activation made it the current work window and cached its data.
-    QCOMPARE(service.controlManager()->currentWindowData().value(QStringLiteral("win")),
+    QCOMPARE(service.controlManager()->chain()->currentWindowData().value(QStringLiteral("win")),
              QJsonValue(QStringLiteral("window")));
 
     service.setUserInfo(QStringLiteral("li.ming"), QStringLiteral("7"), QStringLiteral("k"));

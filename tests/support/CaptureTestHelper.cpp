@@ -2,8 +2,8 @@
 
 #include <QEvent>
 
-CaptureTestHelper::CaptureTestHelper(TRVControlManager *manager)
-    : TRVUserLogBaseControlHelper(manager)
+CaptureTestHelper::CaptureTestHelper(TRVOperationChain *chain)
+    : TRVUserLogBaseControlHelper(chain)
 {
     claimSignal(&CaptureEmitter::staticMetaObject, "fired(int)");
 }

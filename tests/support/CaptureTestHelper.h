@@ -47,7 +47,7 @@ class CaptureTestHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
 public:
-    explicit CaptureTestHelper(TRVControlManager *manager);
+    explicit CaptureTestHelper(TRVOperationChain *chain);
 
     bool isMatchWidget(QObject *obj) override;
     QString controlCaption(QObject *control, const QVariant &hint) override;

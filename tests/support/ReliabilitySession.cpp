@@ -47,7 +47,7 @@ bool ReliabilitySession::idle() const
     if (!controlManager || !controlManager->operationChain().isEmpty()
         || TRVSignalDispatch::depth() != 0)
         return false;
-    for (const QList<TRVUserLogRecord> &level : controlManager->pendingRecords()) {
+    for (const QList<TRVUserLogRecord> &level : controlManager->chain()->pendingRecords()) {
         if (!level.isEmpty())
             return false;
     }
