@@ -20,7 +20,7 @@ realinput: configure
 
 realinput-stress: configure
 	@./scripts/install-deps base realinput
-	@cmake --build $(BUILD_DIR) --target tst_realinput userlog-privacy-host -j $(JOBS)
+	@$(call quietly,build-realinput.log,cmake --build $(BUILD_DIR) --target tst_realinput userlog-privacy-host -j $(JOBS))
 	@./scripts/realinput-stress --build $(BUILD_DIR)
 
 monkey:
