@@ -278,8 +278,9 @@ void tst_RealInput::hostActivationKeys()
                QStringLiteral(R"({"fnControlState":0,"fnTrigger":"KeyTrigger"})")),
         action(QStringLiteral("--QTabBar-&Tree"),
                QStringLiteral(R"({"fnTrigger":"ShortcutTrigger"})")),
-        // The mnemonic moved the focus into the tree, whose first item
-        // became current without a selection: the click selects it.
+        // The focus left the hidden Inputs page for the Tree page's Find
+        // field, so the tree has no current item: the click on Bill makes
+        // it current and selects it.
         action(QStringLiteral("--QTreeWidget-Selected"),
                QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
         action(QStringLiteral("--QTabBar-&Inputs"),
