@@ -67,6 +67,9 @@ void TRVControlManager::shutDown()
     if (m_filterInstalled && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
     m_filterInstalled = false;
+    // Off for good: the settings' lookup belongs to the service that ends.
+    m_chain->setDeliveryWatcher(nullptr);
+    m_frustration.configure(TRVFrustrationSettings());
     for (TRVUserLogBaseControlHelper *helper : qAsConst(m_helpers))
         TRVControlHelperList::remove(helper);
 }
@@ -96,6 +99,15 @@ void TRVControlManager::addHelper(TRVUserLogBaseControlHelper *helper)
     m_applicationEventGeneration = ~quint64(0);
     markEventTypesStale();
     TRVControlHelperList::append(helper);
+}
+
+void TRVControlManager::setFrustrationSettings(const TRVFrustrationSettings &settings)
+{
+    m_frustration.configure(settings);
+    m_chain->setDeliveryWatcher(m_frustration.watchesDeliveries() ? &m_frustration : nullptr);
+    // The presses must reach the filter's input step, whatever the helpers take.
+    m_applicationEventGeneration = ~quint64(0);
+    markEventTypesStale();
 }
 
 void TRVControlManager::helpersChanged()
@@ -129,6 +141,11 @@ void TRVControlManager::refreshApplicationEventTypes()
         }
         if (helper->takesApplicationEvent(256))
             m_highApplicationEventTypes = true;
+    }
+    if (m_frustration.watchesPresses()) {
+        for (int type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                         QEvent::MouseButtonDblClick})
+            m_applicationEventTypes[type / 64] |= quint64(1) << (type % 64);
     }
     m_applicationEventGeneration = TRVControlHelperList::generation();
     fillEventTypes();
@@ -180,6 +197,8 @@ bool TRVControlManager::filterEvent(QObject *obj, QEvent *event)
         return false;
     if (TRVUserInputTracker::isInputType(type))
         onUserInput(obj, event);
+    else if (type == QEvent::MouseButtonDblClick && m_frustration.watchesPresses())
+        m_frustration.onUserInput(obj, event, nullptr);
     const QList<TRVUserLogBaseControlHelper *> helpers = m_helpers;
     for (TRVUserLogBaseControlHelper *helper : helpers) {
         if (helper->takesApplicationEvent(type))
@@ -193,6 +212,8 @@ bool TRVControlManager::filterEvent(QObject *obj, QEvent *event)
 void TRVControlManager::onUserInput(QObject *obj, QEvent *event)
 {
     const QObject *target = m_userInput.notePress(obj, event);
+    if (Q_UNLIKELY(m_frustration.watchesPresses()))
+        m_frustration.onUserInput(obj, event, target);
     if (!target)
         return;
     for (TRVUserLogBaseControlHelper *helper : qAsConst(m_helpers)) {

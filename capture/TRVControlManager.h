@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TRVFrustrationDetector.h"
 #include "TRVOperationChain.h"
 #include "TRVUserInputTracker.h"
 
@@ -51,6 +52,10 @@ public:
     // The actions in progress, their queued records and their delivery.
     TRVOperationChain *chain() const { return m_chain; }
     const QStringList &operationChain() const { return m_chain->operationChain(); }
+    // Switches on the records of dead clicks, rage clicks and slow commands
+    // that the settings list; off until then.
+    void setFrustrationSettings(const TRVFrustrationSettings &settings);
+    const TRVFrustrationDetector &frustrationDetector() const { return m_frustration; }
     // The user's presses as seen so far (for the helpers' key releases).
     const TRVUserInputTracker &userInput() const { return m_userInput; }
     const QList<TRVUserLogBaseControlHelper *> &helpers() const { return m_helpers; }
@@ -73,6 +78,7 @@ private:
     bool m_filterInstalled = false;
     bool m_shutDown = false;
     TRVUserInputTracker m_userInput;
+    TRVFrustrationDetector m_frustration{this};
 
     // The event types some helper's onApplicationEvent acts on (below 256,
     // and whether any higher one), rebuilt when the helpers change.

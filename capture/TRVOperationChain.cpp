@@ -2,6 +2,7 @@
 
 #include "ITRVUserActionCurWid.h"
 #include "ITRVUserLogFunction.h"
+#include "TRVFrustrationDetector.h"
 #include "TRVFunctionDataPluginRegistry.h"
 #include "TRVUserLogLogging.h"
 
@@ -225,4 +226,8 @@ void TRVOperationChain::deliver(const TRVUserLogRecord &record)
     ++m_deliveryDepth;
     emit sendUserActionLog(record.beginTime, record.endTime, record.location, record.data);
     --m_deliveryDepth;
+    // Cleared when a receiver ends the capture (a log sink that deletes the
+    // service).
+    if (Q_UNLIKELY(m_deliveryWatcher))
+        m_deliveryWatcher->onDelivered(record);
 }

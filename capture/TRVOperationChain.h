@@ -14,6 +14,7 @@
 
 class ITRVUserActionCurWid;
 class ITRVUserLogFunction;
+class TRVFrustrationDetector;
 
 // The actions in progress and what names them: the steps of the running
 // actions (outermost first), the records queued at each level until their
@@ -58,6 +59,12 @@ public:
     // Delivery-time enrichment by the current function object's plugin.
     void dispatchLogData(const QString &location, QJsonObject &json);
 
+    // Hands out a record made whole elsewhere (a dead or rage click's, a
+    // slow command's) at once, without queueing it.
+    void deliver(const TRVUserLogRecord &record);
+    // Told of every record once it has been handed out; null: nobody.
+    void setDeliveryWatcher(TRVFrustrationDetector *watcher) { m_deliveryWatcher = watcher; }
+
     // Whether a finished record is being handed out. The receivers run host
     // code (the log sink) while capture frames are on the stack.
     bool isDelivering() const { return m_deliveryDepth > 0; }
@@ -76,7 +83,6 @@ private slots:
 
 private:
     void fillContainerList();
-    void deliver(const TRVUserLogRecord &record);
 
     // The host windows are held with their QObject so that connections and
     // comparisons use the complete object; the guard backs up the slots.
@@ -87,4 +93,5 @@ private:
     QStringList m_operationChain;
     QMap<int, QList<TRVUserLogRecord>> m_pendingRecords;
     int m_deliveryDepth = 0;
+    TRVFrustrationDetector *m_deliveryWatcher = nullptr;
 };

@@ -14,14 +14,15 @@ using Sync = QWindowSystemInterface::SynchronousDelivery;
 
 // Input time stamps. Each click starts well after the last one, so two
 // clicks of consecutive steps are never taken for a double click.
-ulong nextTimestamp()
+ulong nextTimestamp(ulong step = 1000)
 {
     static ulong clock = 1000;
-    clock += 1000;
+    clock += step;
     return clock;
 }
 
-void sendMouse(QWidget *widget, const QPoint &pos, QEvent::Type type, Qt::MouseButtons buttons)
+void sendMouse(QWidget *widget, const QPoint &pos, QEvent::Type type, Qt::MouseButtons buttons,
+               ulong step = 1000)
 {
     QWidget *window = widget->window();
     QWindow *handle = window->windowHandle();
@@ -29,7 +30,7 @@ void sendMouse(QWidget *widget, const QPoint &pos, QEvent::Type type, Qt::MouseB
         return;
     const QPointF local = widget->mapTo(window, pos);
     const QPointF global = widget->mapToGlobal(pos);
-    QWindowSystemInterface::handleMouseEvent<Sync>(handle, nextTimestamp(), local, global,
+    QWindowSystemInterface::handleMouseEvent<Sync>(handle, nextTimestamp(step), local, global,
                                                    buttons, Qt::LeftButton, type);
 }
 
@@ -68,6 +69,18 @@ void mouseClick(QWidget *widget, QPoint pos)
     mousePress(widget, pos);
     if (guard)
         mouseRelease(widget, pos);
+}
+
+void mouseBurst(QWidget *widget, const QPoint &pos, int count, int gapMs)
+{
+    QPointer<QWidget> guard(widget);
+    for (int i = 0; i < count && guard; ++i) {
+        // The first press well after the last input, the rest gapMs apart;
+        // each release 20 ms after its press.
+        sendMouse(widget, pos, QEvent::MouseButtonPress, Qt::LeftButton, i == 0 ? 1000 : gapMs - 20);
+        if (guard)
+            sendMouse(widget, pos, QEvent::MouseButtonRelease, Qt::NoButton, 20);
+    }
 }
 
 void keyClick(int key, const QString &text)

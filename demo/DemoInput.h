@@ -16,6 +16,8 @@ void mousePress(QWidget *widget, const QPoint &pos);
 void mouseRelease(QWidget *widget, const QPoint &pos);
 // Press and release at pos; the widget's centre when pos is null.
 void mouseClick(QWidget *widget, QPoint pos = QPoint());
+// count clicks at pos, one every gapMs by the input's time stamps.
+void mouseBurst(QWidget *widget, const QPoint &pos, int count, int gapMs);
 
 // Press and release of one key in the window that has the keyboard focus.
 void keyClick(int key, const QString &text = QString());

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -183,6 +185,23 @@ void DemoSession::buildSteps()
                 DemoInput::typeText(QStringLiteral("0.52"));
                 DemoInput::keyClick(Qt::Key_Return);
             });
+
+    // Where the user gets stuck: a disabled button, a burst of clicks on a
+    // list, a command that keeps the window busy.
+    addStep(QStringLiteral("button: click 导出报表, which is disabled (a dead click)"), mainReady,
+            [w] { DemoInput::mouseClick(w->exportReportButton()); });
+    auto burstClock = std::make_shared<QElapsedTimer>();
+    addStep(QStringLiteral("list: click 材料 four times within half a second (a rage click)"),
+            mainReady, [w, burstClock] {
+                QListWidget *list = w->categoryList();
+                const QRect rect = list->visualItemRect(list->item(1));
+                DemoInput::mouseBurst(list->viewport(), rect.center(), 4, 120);
+                burstClock->start();
+            });
+    // The burst's record comes once a second has passed without a press.
+    addStep(QStringLiteral("button: click 重新计算 (it keeps the window busy for 1.2 s)"),
+            [mainReady, burstClock] { return burstClock->elapsed() > 1300 && mainReady(); },
+            [w] { DemoInput::mouseClick(w->recalculateButton()); });
 
     addStep(QStringLiteral("button: click 导入市场价 (a file dialog opens)"), mainReady,
             [w] { DemoInput::mouseClick(w->importPriceButton()); });

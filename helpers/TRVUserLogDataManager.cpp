@@ -65,6 +65,7 @@ void TRVUserLogDataManager::beginAction(QObject *sender, bool *recorded, const Q
         TRVUserLogRecord record;
         record.widget = m_trigger.data();
         record.endFixed = false;
+        record.dispatched = true;
         record.beginTime = QDateTime::currentDateTime();
         record.triggerTime = m_triggerTime;
         record.endTime = record.beginTime;

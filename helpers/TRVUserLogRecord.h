@@ -14,6 +14,7 @@ struct TRVUserLogRecord
     // actions or by the pending queue become null when the object dies.
     QPointer<QObject> widget;
     bool endFixed = false;       // end time fixed before the signal returned
+    bool dispatched = false;     // opened for a signal's dispatch, not reported or made at once
     QDateTime beginTime;
     QDateTime endTime;
     QDateTime returnTime;        // when the action's signal dispatch returned

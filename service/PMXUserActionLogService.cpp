@@ -48,6 +48,11 @@ bool PMXUserActionLogService::hasSetting(const QString &key) const
     return m_settings.contains(key);
 }
 
+QStringList PMXUserActionLogService::settingKeys() const
+{
+    return m_settings.keys();
+}
+
 QJsonObject PMXUserActionLogService::buildRecord(const QString &url, const QString &config,
                                                  const QJsonObject &data)
 {

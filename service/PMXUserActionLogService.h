@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class ITRVUserLogSink;
@@ -42,6 +43,7 @@ public:
 protected:
     // Whether the settings have this key at all, whatever its value.
     bool hasSetting(const QString &key) const;
+    QStringList settingKeys() const;
 
 private:
     QHash<QString, QVariant> m_settings;

@@ -1,6 +1,7 @@
 #include "TRVQtCompat.h"
 
 #include <QAction>
+#include <QMouseEvent>
 #include <QTextStream>
 #include <QWidget>
 
@@ -31,6 +32,24 @@ QList<QWidget *> associatedWidgets(const QAction *action)
     return widgets;
 #else
     return action->associatedWidgets();
+#endif
+}
+
+QPoint mouseLocalPos(const QMouseEvent *event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return event->position().toPoint();
+#else
+    return event->pos();
+#endif
+}
+
+QPoint mouseGlobalPos(const QMouseEvent *event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return event->globalPosition().toPoint();
+#else
+    return event->globalPos();
 #endif
 }
 

@@ -3,6 +3,8 @@
 #include <QList>
 
 class QAction;
+class QMouseEvent;
+class QPoint;
 class QTextStream;
 class QWidget;
 
@@ -17,5 +19,9 @@ void setUtf8(QTextStream &stream);
 // The widgets an action was added to, in the order it was added to them.
 // (Qt 6 keeps them among the action's associated objects.)
 QList<QWidget *> associatedWidgets(const QAction *action);
+
+// Where a mouse event happened, in the receiver's and in screen coordinates.
+QPoint mouseLocalPos(const QMouseEvent *event);
+QPoint mouseGlobalPos(const QMouseEvent *event);
 
 } // namespace TRVQtCompat

@@ -75,12 +75,27 @@ void TRVUserActionLog::init(const QString &settingsFile)
     loadSettings(settingsFile);
     m_controlManager = new TRVControlManager();
     m_controlManager->setUp();
+    configureFrustrationRecords();
     const bool connected = connect(
         m_controlManager, SIGNAL(sendUserActionLog(QDateTime,QDateTime,QString,QJsonObject)),
         this, SLOT(onControlLogAction(QDateTime,QDateTime,QString,QJsonObject)));
     if (!connected)
         TRVUserLogLogging::error(QStringLiteral("cannot connect the control manager to the "
                                                 "service; captured actions will not be logged"));
+}
+
+void TRVUserActionLog::configureFrustrationRecords()
+{
+    // The settings are read once: the kinds they name stay on for the life
+    // of the service, and a host that names none leaves the capture as it is.
+    TRVFrustrationSettings settings;
+    const QStringList keys = settingKeys();
+    for (const QString &key : keys)
+        settings.addEntry(key, PMXUserActionLogService::configValue(key));
+    if (!settings.any())
+        return;
+    settings.configFor = [this](const QString &url) { return configValue(url); };
+    m_controlManager->setFrustrationSettings(settings);
 }
 
 QObject *TRVUserActionLog::controlManagerObject() const

@@ -63,6 +63,7 @@ public slots:
                             const QString &url, QJsonObject json);
 
 private:
+    void configureFrustrationRecords();
     QString applyPcodeRule(const QString &key, const QString &text) const;
     void refreshProjectFields();
 

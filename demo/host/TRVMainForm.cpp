@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -151,12 +152,20 @@ TRVModuleFrame *TRVMainForm::buildResourceModule()
     right->addWidget(m_resources);
     auto *importRow = new QHBoxLayout;
     m_importPrices = new QPushButton(QStringLiteral("导入市场价"), frame);
+    // Disabled until the project has a report template: clicks on it do
+    // nothing.
+    m_exportReport = new QPushButton(QStringLiteral("导出报表"), frame);
+    m_exportReport->setEnabled(false);
+    m_recalculate = new QPushButton(QStringLiteral("重新计算"), frame);
     importRow->addStretch();
+    importRow->addWidget(m_recalculate);
+    importRow->addWidget(m_exportReport);
     importRow->addWidget(m_importPrices);
     right->addLayout(importRow);
     layout->addLayout(right);
 
     connect(m_importPrices, &QPushButton::clicked, this, &TRVMainForm::importPriceFile);
+    connect(m_recalculate, &QPushButton::clicked, this, &TRVMainForm::recalculate);
     return frame;
 }
 
@@ -179,6 +188,14 @@ void TRVMainForm::importPriceFile()
         QFileDialog::DontUseNativeDialog);
     if (!file.isEmpty())
         statusBar()->showMessage(QStringLiteral("已导入 %1").arg(QFileInfo(file).fileName()));
+}
+
+// Recalculates the project on the GUI thread, as the host does: the window
+// does not respond until it is done.
+void TRVMainForm::recalculate()
+{
+    QThread::msleep(1200);
+    statusBar()->showMessage(QStringLiteral("重新计算完成"));
 }
 
 void TRVMainForm::openProjectOptions()

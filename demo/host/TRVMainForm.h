@@ -37,6 +37,8 @@ public:
     QListWidget *categoryList() const { return m_categories; }
     ZXRYNVTableView *resourceGrid() const { return m_resources; }
     QPushButton *importPriceButton() const { return m_importPrices; }
+    QPushButton *exportReportButton() const { return m_exportReport; }
+    QPushButton *recalculateButton() const { return m_recalculate; }
     QPushButton *optionsButton() const { return m_options; }
 
     // The directory the file dialog opens in.
@@ -51,6 +53,7 @@ private:
     void openBatchConversion();
     void importPriceFile();
     void openProjectOptions();
+    void recalculate();
 
     Qtitan::RibbonBar *m_ribbon = nullptr;
     Qtitan::RibbonButton *m_conversionButton = nullptr;
@@ -62,6 +65,8 @@ private:
     QListWidget *m_categories = nullptr;
     ZXRYNVTableView *m_resources = nullptr;
     QPushButton *m_importPrices = nullptr;
+    QPushButton *m_exportReport = nullptr;
+    QPushButton *m_recalculate = nullptr;
     QPushButton *m_options = nullptr;
     QString m_priceDirectory;
 };

@@ -2,6 +2,7 @@
 
 #include "SettingsFileScanner.h"
 #include "SettingsSource.h"
+#include "TRVFrustrationSettings.h"
 #include "TRVUserActionLog.h"
 
 #include <QHash>
@@ -92,6 +93,7 @@ int SettingsCheck::run()
     }
 
     int serving = 0;
+    TRVFrustrationSettings frustration;
     const QJsonObject settings = source.document().object();
     for (auto key = settings.constBegin(); key != settings.constEnd(); ++key) {
         const auto index = lastIndex.constFind(key.key());
@@ -115,16 +117,57 @@ int SettingsCheck::run()
             continue;
         ++serving;
         checkPairs(line, key.key(), config);
+        checkFrustrationEntry(line, key.key(), config);
+        frustration.addEntry(key.key(), config);
     }
 
     m_out << m_path << ": " << settings.size() << (settings.size() == 1 ? " entry, " : " entries, ")
           << serving << " with configuration text, " << m_warnings
           << (m_warnings == 1 ? " warning" : " warnings") << Qt::endl;
+    if (frustration.any()) {
+        QStringList kinds;
+        if (frustration.deadClicks)
+            kinds << QStringLiteral("dead clicks");
+        if (frustration.rageClicks)
+            kinds << QStringLiteral("rage clicks");
+        if (frustration.slowCommands)
+            kinds << QStringLiteral("slow commands (from %1 ms)").arg(frustration.lowestSlowThresholdMs);
+        m_out << m_path << ": records of " << kinds.join(QStringLiteral(", ")) << " are on" << Qt::endl;
+    }
     if (serving == 0) {
         error(QString(), QStringLiteral("no entry has configuration text: ") + nothing);
         return 1;
     }
     return 0;
+}
+
+void SettingsCheck::checkFrustrationEntry(int line, const QString &key, const QString &config)
+{
+    using Settings = TRVFrustrationSettings;
+    const Settings::Kind kind = Settings::kindOf(key);
+    const QString field = Settings::thresholdField();
+    const bool hasThreshold = !Settings::thresholdText(config).isNull();
+    if (kind != Settings::SlowCommand) {
+        if (hasThreshold) {
+            warning(line, key, QStringLiteral("%1 sets a threshold only in a \"-Slow\" entry; "
+                                              "here it is a field of the record and nothing more")
+                                   .arg(quoted(field)));
+        }
+        return;
+    }
+    const QString base = key.left(key.size() - Settings::suffix(kind).size());
+    if (Settings::kindOf(base) != Settings::NoKind) {
+        warning(line, key, QStringLiteral("the library makes no slow record of a dead or rage "
+                                          "click's record: this entry answers nothing"));
+    }
+    bool valid = true;
+    Settings::slowThresholdMs(config, &valid);
+    if (!valid) {
+        warning(line, key, QStringLiteral("%1 is %2, not a whole number of milliseconds: the "
+                                          "library uses %3")
+                               .arg(quoted(field), quoted(Settings::thresholdText(config)))
+                               .arg(Settings::defaultSlowThresholdMs));
+    }
 }
 
 void SettingsCheck::checkPairs(int line, const QString &key, const QString &config)

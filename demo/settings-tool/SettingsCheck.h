@@ -17,6 +17,8 @@ private:
     void error(const QString &where, const QString &text);
     void warning(int line, const QString &key, const QString &text);
     void checkPairs(int line, const QString &key, const QString &config);
+    // The entries that switch on dead clicks, rage clicks and slow commands.
+    void checkFrustrationEntry(int line, const QString &key, const QString &config);
 
     QString m_path;
     QTextStream &m_out;

@@ -2,6 +2,8 @@
 
 #include "SettingsFileScanner.h"
 #include "SettingsSource.h"
+#include "TRVFrustrationDetector.h"
+#include "TRVFrustrationSettings.h"
 #include "TRVUserActionLog.h"
 
 #include <QJsonArray>
@@ -27,6 +29,32 @@ QString formOf(const QString &url, const QString &key)
 }
 
 } // namespace
+
+void SettingsLookup::describeFrustrationRecord(const QString &config)
+{
+    using Settings = TRVFrustrationSettings;
+    const Settings::Kind kind = Settings::kindOf(m_url);
+    if (kind == Settings::NoKind)
+        return;
+    const QString base = m_url.left(m_url.size() - Settings::suffix(kind).size());
+    m_out << "record:   ";
+    switch (kind) {
+    case Settings::DeadClick:
+        m_out << "a dead click: the left button pressed and released on the control at " << base
+              << " while it is disabled";
+        break;
+    case Settings::RageClick:
+        m_out << "a rage click: " << TRVFrustrationDetector::ragePresses
+              << " presses or more within " << TRVFrustrationDetector::burstWindowMs
+              << " ms on the control at " << base << ", once per burst";
+        break;
+    default:
+        m_out << "a slow command: " << base << " when its duration passes "
+              << Settings::slowThresholdMs(config) << " ms";
+        break;
+    }
+    m_out << Qt::endl;
+}
 
 int SettingsLookup::run()
 {
@@ -81,6 +109,7 @@ int SettingsLookup::run()
         m_out << ", line " << line;
     m_out << Qt::endl;
     m_out << "config:   " << config << Qt::endl;
+    describeFrustrationRecord(config);
 
     // The fields: the record the library builds for this url, less what
     // every record starts with.

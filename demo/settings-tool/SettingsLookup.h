@@ -19,6 +19,9 @@ public:
     int run();
 
 private:
+    // What a dead-click, rage-click or slow-command url's record is.
+    void describeFrustrationRecord(const QString &config);
+
     QString m_path;
     QString m_url;
     QTextStream &m_out;

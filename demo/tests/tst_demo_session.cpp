@@ -89,6 +89,7 @@ private slots:
     void deliversTheSessionInOrder();
     void recordFields_data();
     void recordFields();
+    void slowCommandRecord();
     void commonAndProjectFields();
     void summaryAndLocalLog();
     void withoutSettingsEverythingIsDropped();
@@ -123,6 +124,10 @@ void tst_DemoSession::deliversTheSessionInOrder()
         bq + QStringLiteral("--QTabBar-人材机汇总"),
         resSum + QStringLiteral("--QListWidget-Selected"),
         resSum + QStringLiteral("--ZXRYNVTableView-edit"),
+        resSum + QStringLiteral("--QPushButton-导出报表-DeadClick"),
+        resSum + QStringLiteral("--QListWidget-Selected-RageClick"),
+        resSum + QStringLiteral("--QPushButton-重新计算"),
+        resSum + QStringLiteral("--QPushButton-重新计算-Slow"),
         resSum + QStringLiteral("--QPushButton-导入市场价--QFileDialog-Accepted"),
         resSum + QStringLiteral("--QPushButton-工程选项-TRVProjectOptionForm-QToolButton-DialogEscClose"),
         resSum + QStringLiteral("--QWidgetWindow-WinClose"),
@@ -164,6 +169,18 @@ void tst_DemoSession::recordFields_data()
                        {"moduleName", "人材机汇总"}};
     QTest::newRow("grid edit") << resSum + QStringLiteral("--ZXRYNVTableView-edit")
         << QJsonObject{{"fnControlState", "1-3-0.45-0.52"}, {"fnColName", "市场价"}};
+    QTest::newRow("dead click") << resSum + QStringLiteral("--QPushButton-导出报表-DeadClick")
+        << QJsonObject{{"actionName", "DeadClick"}, {"fnTrigger", "MouseTrigger"},
+                       {"fnControlState", "disabled"}, {"fncode", "3201"},
+                       {"fnname", "无效点击导出报表"}, {"moduleName", "人材机汇总"}};
+    // Four presses 120 ms apart by the input's time stamps.
+    QTest::newRow("rage click") << resSum + QStringLiteral("--QListWidget-Selected-RageClick")
+        << QJsonObject{{"actionName", "RageClick"}, {"fnTrigger", "MouseTrigger"},
+                       {"fnPressCount", 4}, {"duration", "360"}, {"fncode", "3202"},
+                       {"moduleName", "人材机汇总"}};
+    QTest::newRow("slow command") << resSum + QStringLiteral("--QPushButton-重新计算-Slow")
+        << QJsonObject{{"actionName", "Slow"}, {"fnTrigger", "MouseTrigger"}, {"fncode", "3204"},
+                       {"fnSlowThreshold", "1000"}, {"moduleName", "人材机汇总"}};
     QTest::newRow("Escape close")
         << resSum + QStringLiteral("--QPushButton-工程选项-TRVProjectOptionForm-QToolButton-DialogEscClose")
         << QJsonObject{{"actionName", "DialogEscClose"}, {"fnTrigger", "KeyTrigger"}};
@@ -180,6 +197,28 @@ void tst_DemoSession::recordFields()
     QVERIFY2(found != m_run.records.cend(), qPrintable(url));
     for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
         QCOMPARE(found->record.value(it.key()), it.value());
+}
+
+// The slow command's record is the command's own with the "-Slow" entry's
+// fields: the same time, the same duration, past the threshold.
+void tst_DemoSession::slowCommandRecord()
+{
+    const QString url = resSum + QStringLiteral("--QPushButton-重新计算");
+    QJsonObject command;
+    QJsonObject slow;
+    for (const Delivered &d : qAsConst(m_run.records)) {
+        if (d.url == url)
+            command = d.record;
+        else if (d.url == url + QStringLiteral("-Slow"))
+            slow = d.record;
+    }
+    QVERIFY(!command.isEmpty() && !slow.isEmpty());
+    QVERIFY(command.value("duration").toString().toInt() > 1000);
+    for (const char *key : {"actionName", "fncode", "fnname", "fnSlowThreshold"}) {
+        command.remove(QLatin1String(key));
+        slow.remove(QLatin1String(key));
+    }
+    QCOMPARE(slow, command);
 }
 
 void tst_DemoSession::commonAndProjectFields()
@@ -251,9 +290,14 @@ void tst_DemoSession::withoutSettingsEverythingIsDropped()
     const Run run = runDemo({QStringLiteral("--settings"), dir.filePath(QStringLiteral("none.json"))});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.records.isEmpty());
+    // Every action of the session is captured but the three records that
+    // only settings listing them make.
     const int captured = summaryCount(run.output, QStringLiteral("actions captured"));
-    QCOMPARE(captured, m_run.records.size()
+    QCOMPARE(captured, m_run.records.size() - 3
                            + summaryCount(m_run.output, QStringLiteral("records dropped as unconfigured")));
+    for (const QString &suffix : {QStringLiteral("-DeadClick"), QStringLiteral("-RageClick"),
+                                  QStringLiteral("-Slow")})
+        QVERIFY2(!run.output.contains(suffix + QLatin1Char('\n')), qPrintable(suffix));
     QCOMPARE(summaryCount(run.output, QStringLiteral("records dropped as unconfigured")), captured);
 }
 

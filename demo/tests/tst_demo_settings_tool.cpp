@@ -157,6 +157,35 @@ void tst_DemoSettingsTool::tool_data()
     QTest::newRow("lookup missing file") << lookup("X") << QByteArray() << 2
         << QStringList{"cannot read"} << QStringList{};
 
+    // The three kinds of record that tell where users get stuck.
+    const QByteArray stuck(
+        "{\n"
+        "\"%--QPushButton-导出-DeadClick\": \"fncode=1\",\n"
+        "\"%--QListWidget-Selected-RageClick\": \"fncode=2;fnSlowThreshold=5\",\n"
+        "\"%--QPushButton-计算-Slow\": \"fncode=3;fnSlowThreshold=2500\",\n"
+        "\"%--QPushButton-导入-Slow\": \"fncode=4;fnSlowThreshold=soon\",\n"
+        "\"%--QPushButton-导出-DeadClick-Slow\": \"fncode=5\"\n"
+        "}\n");
+    QTest::newRow("check the entries of stuck users") << check << stuck << 0
+        << QStringList{"settings.json:3: warning: \"%--QListWidget-Selected-RageClick\": \"fnSlowThreshold\" sets a threshold only in a \"-Slow\" entry",
+                       "settings.json:5: warning: \"%--QPushButton-导入-Slow\": \"fnSlowThreshold\" is \"soon\", not a whole number of milliseconds: the library uses 1000",
+                       "settings.json:6: warning: \"%--QPushButton-导出-DeadClick-Slow\": the library makes no slow record",
+                       "settings.json: records of dead clicks, rage clicks, slow commands (from 1000 ms) are on"}
+        << QStringList{"settings.json:2:", "settings.json:4:"};
+    QTest::newRow("lookup a dead click") << lookup("Job|A|B|Master--QPushButton-导出-DeadClick") << stuck << 0
+        << QStringList{"answer:   \"%--QPushButton-导出-DeadClick\"",
+                       "record:   a dead click: the left button pressed and released on the control at Job|A|B|Master--QPushButton-导出 while it is disabled"}
+        << QStringList{};
+    QTest::newRow("lookup a rage click") << lookup("A--QListWidget-Selected-RageClick") << stuck << 0
+        << QStringList{"record:   a rage click: 3 presses or more within 1000 ms on the control at A--QListWidget-Selected, once per burst"}
+        << QStringList{};
+    QTest::newRow("lookup a slow command") << lookup("X--QPushButton-计算-Slow") << stuck << 0
+        << QStringList{"record:   a slow command: X--QPushButton-计算 when its duration passes 2500 ms",
+                       "fnSlowThreshold = \"2500\""}
+        << QStringList{};
+    QTest::newRow("check: no kind switched on") << check << QByteArray("{\"a\": \"x=1\"}") << 0
+        << QStringList{"0 warnings"} << QStringList{"records of"};
+
     QTest::newRow("usage") << QStringList{QStringLiteral("frobnicate")} << QByteArray("{}") << 2
         << QStringList{"usage: userlog-settings check FILE"} << QStringList{};
 }

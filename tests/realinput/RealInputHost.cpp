@@ -9,6 +9,8 @@
 //   Inputs tab   a read-only "Display" that "Add one" fills (the program's
 //                own change), spin boxes "Count" and "Other", combo box
 //                "Unit", check box "Include tax"
+//                a disabled "Export", "Recalculate" (its slot keeps the
+//                program busy for 1.2 s) and a list "Categories"
 //   Tree tab     a "Find" field, then a tree of two nodes with children
 //   More dock    radio buttons "&Round", "&Square", "F&lat" in a group box,
 //                slider "Size", combo box "Level", editable combo box
@@ -25,16 +27,19 @@
 #include <QDockWidget>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QRadioButton>
-#include <QSlider>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -94,6 +99,18 @@ public:
         unit->addItems({QStringLiteral("metre"), QStringLiteral("foot"), QStringLiteral("inch")});
         form->addRow(QStringLiteral("Unit"), unit);
         form->addRow(new QCheckBox(QStringLiteral("Include tax")));
+        auto *exportButton = new QPushButton(QStringLiteral("Export"));
+        exportButton->setEnabled(false);
+        auto *recalculate = new QPushButton(QStringLiteral("Recalculate"));
+        connect(recalculate, &QPushButton::clicked, this, [] { QThread::msleep(1200); });
+        auto *commands = new QHBoxLayout;
+        commands->addWidget(exportButton);
+        commands->addWidget(recalculate);
+        form->addRow(commands);
+        auto *categories = new QListWidget;
+        categories->setObjectName(QStringLiteral("categories"));
+        categories->addItems({QStringLiteral("Labour"), QStringLiteral("Material"), QStringLiteral("Plant")});
+        form->addRow(QStringLiteral("Categories"), categories);
         tabs->addTab(inputs, QStringLiteral("&Inputs"));
 
         auto *treePage = new QWidget;
@@ -151,7 +168,7 @@ public:
         moreDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
         moreDock->setWidget(more);
         addDockWidget(Qt::RightDockWidgetArea, moreDock);
-        resize(1060, 560);
+        resize(1060, 720);
     }
 
 protected:

@@ -194,7 +194,8 @@ bool RealInputSession::click(const QJsonObject &entry, int dx)
         || fail(QStringLiteral("xdotool could not click"));
 }
 
-bool RealInputSession::clickOn(const QString &kind, const QString &className, const QString &text, int dx)
+QJsonObject RealInputSession::findEntry(const QString &kind, const QString &className,
+                                        const QString &text)
 {
     const QJsonObject entry = waitFor([&](const QJsonObject &e) {
         return e.value(QStringLiteral("kind")).toString() == kind
@@ -209,10 +210,39 @@ bool RealInputSession::clickOn(const QString &kind, const QString &className, co
                 seen << e.value(QStringLiteral("class")).toString() + QLatin1Char(':')
                         + e.value(QStringLiteral("text")).toString();
         }
-        return fail(QStringLiteral("no %1 %2 \"%3\" on screen; seen: %4")
-                        .arg(kind, className, text, seen.join(QStringLiteral(", "))));
+        fail(QStringLiteral("no %1 %2 \"%3\" on screen; seen: %4")
+                 .arg(kind, className, text, seen.join(QStringLiteral(", "))));
     }
-    return click(entry, dx);
+    return entry;
+}
+
+bool RealInputSession::clickOn(const QString &kind, const QString &className, const QString &text, int dx)
+{
+    const QJsonObject entry = findEntry(kind, className, text);
+    return !entry.isEmpty() && click(entry, dx);
+}
+
+bool RealInputSession::clickRepeatedly(const QString &kind, const QString &className,
+                                       const QString &text, int count, int gapMs)
+{
+    const QJsonObject entry = findEntry(kind, className, text);
+    if (entry.isEmpty())
+        return false;
+    const int x = entry.value(QStringLiteral("x")).toInt() + entry.value(QStringLiteral("w")).toInt() / 2;
+    const int y = entry.value(QStringLiteral("y")).toInt() + entry.value(QStringLiteral("h")).toInt() / 2;
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
+                QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"),
+                QString::number(count), QStringLiteral("--delay"), QString::number(gapMs),
+                QStringLiteral("1")})
+        || fail(QStringLiteral("xdotool could not click repeatedly"));
+}
+
+bool RealInputSession::waitForCaptured(const std::function<bool(const QStringList &)> &match,
+                                       int timeoutMs)
+{
+    return waitUntil([&] { return match(captured()); }, timeoutMs)
+        || fail(QStringLiteral("the library did not capture what was expected"));
 }
 
 bool RealInputSession::clickNamed(const QString &name)

@@ -39,6 +39,9 @@ public:
     // Finds and clicks an entry: kind ("widget", "tab", "item", "action"),
     // class (empty for any) and text.
     bool clickOn(const QString &kind, const QString &className, const QString &text, int dx = -1);
+    // Finds an entry as clickOn does and clicks it count times, gapMs apart.
+    bool clickRepeatedly(const QString &kind, const QString &className, const QString &text,
+                         int count, int gapMs);
     // Finds and clicks the widget of that object name.
     bool clickNamed(const QString &name);
     // The entry of that kind, class (empty for any) and text, or the widget
@@ -64,6 +67,8 @@ public:
     // What the library captured, in order: the url and the action's data of
     // every per-delivery line, "url data".
     QStringList captured() const;
+    // Waits until what the library captured so far matches.
+    bool waitForCaptured(const std::function<bool(const QStringList &)> &match, int timeoutMs = 30000);
     // The records the log sink received (the preload's JSON lines).
     QList<QJsonObject> records() const;
     QString output() const;
@@ -80,6 +85,7 @@ private:
     QJsonArray probe() const;
     bool run(const QString &tool, const QStringList &args, int timeoutMs = 30000);
     bool fail(const QString &why);
+    QJsonObject findEntry(const QString &kind, const QString &className, const QString &text);
 
     QTemporaryDir m_dir;
     QProcessEnvironment m_env;

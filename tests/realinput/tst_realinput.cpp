@@ -90,6 +90,7 @@ private slots:
     void hostWheel();
     void hostEditableCombo();
     void hostItemViews();
+    void hostWhereUsersGetStuck();
     void preloadOrder();
     void calculatorDisplay();
     void applicationRefusedClose();
@@ -571,6 +572,62 @@ void tst_RealInput::hostItemViews()
         return e.value(QStringLiteral("text")) == QLatin1String("Measures 1");
     }).size() > 0);
     finish(session, expected);
+}
+
+// A disabled button clicked, bursts of clicks on a button and on a list
+// item, a command that keeps the program busy for 1.2 s.
+void tst_RealInput::hostWhereUsersGetStuck()
+{
+    const QString rage = QStringLiteral("--QPushButton-Add one-RageClick");
+    const QString listRage = QStringLiteral("--QListWidget-Selected-RageClick");
+    const QString doubleClicked = QStringLiteral("--QListWidget-DoubleClicked");
+    const QString click = QStringLiteral(R"({"fnTrigger":"MouseTrigger"})");
+    const QStringList expected{
+        action(QStringLiteral("--QPushButton-Export-DeadClick"),
+               QStringLiteral(R"({"fnControlState":"disabled","fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QPushButton-Add one"), click),
+        action(QStringLiteral("--QPushButton-Add one"), click),
+        action(QStringLiteral("--QPushButton-Add one"), click),
+        action(QStringLiteral("--QPushButton-Add one"), click),
+        action(rage, QStringLiteral(R"({"fnPressCount":4,"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QListWidget-Selected"), click),
+        action(listRage, QStringLiteral(R"({"fnPressCount":4,"fnTrigger":"MouseTrigger"})")),
+        action(QStringLiteral("--QPushButton-Recalculate"), click),
+        action(QStringLiteral("--QPushButton-Recalculate-Slow"), click),
+        action(QStringLiteral("--QWidgetWindow-WinClose"), QStringLiteral(R"({})")),
+    };
+    RealInputSession session;
+    STEP(session.startDisplay());
+    STEP(session.launch(kHost, settingsFor(expected)));
+    STEP(session.waitForActiveWindow(kHostTitle));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QPushButton"), QStringLiteral("Export")));
+    STEP(session.clickRepeatedly(QStringLiteral("widget"), QStringLiteral("QPushButton"),
+                                 QStringLiteral("Add one"), 4, 100));
+    // The burst's record comes once a second has passed without a press.
+    STEP(session.waitForCaptured([&](const QStringList &captured) {
+        return !captured.filter(rage).isEmpty();
+    }));
+    STEP(session.clickRepeatedly(QStringLiteral("item"), QStringLiteral("QListWidget"),
+                                 QStringLiteral("Material"), 4, 100));
+    STEP(session.waitForCaptured([&](const QStringList &captured) {
+        return !captured.filter(listRage).isEmpty();
+    }));
+    STEP(session.clickOn(QStringLiteral("widget"), QStringLiteral("QPushButton"), QStringLiteral("Recalculate")));
+    STEP(session.waitForCaptured([](const QStringList &captured) {
+        return !captured.filter(QStringLiteral("Recalculate-Slow")).isEmpty();
+    }));
+    STEP(session.closeActiveWindow());
+    STEP(session.waitForExit());
+    QCOMPARE(session.exitStatus(), QProcess::NormalExit);
+    // How many of the list's presses form double clicks is the window
+    // system's timing; the library records each, and only they vary.
+    QStringList captured = session.captured();
+    const int doubleClicks = captured.removeAll(action(doubleClicked, click));
+    QVERIFY(doubleClicks <= 2);
+    if (captured != expected)
+        qWarning().noquote() << "captured:\n" << captured.join(QLatin1Char('\n'));
+    QCOMPARE(captured, expected);
+    compareRecords(session, expected);
 }
 
 // userlog-run keeps the caller's LD_PRELOAD first: a sanitizer runtime
