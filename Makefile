@@ -20,9 +20,18 @@ all: build
 deps:
 	@./scripts/install-deps base realinput
 
+# A tree that is configured already keeps its own configuration (its Qt, its
+# build type) unless QT is named on the command line or in the environment:
+# `make demo BUILD_DIR=<a Qt 6 tree>` builds that tree as it is.
+ifeq ($(origin QT),file)
+RECONFIGURE = $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,yes)
+else
+RECONFIGURE = yes
+endif
+
 configure: deps
 	@mkdir -p $(BUILD_DIR)
-	@$(call quietly,configure.log,cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUSERLOG_QT_MAJOR=$(QT) $(QT_CMAKE_ARGS))
+	@$(if $(RECONFIGURE),$(call quietly,configure.log,cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUSERLOG_QT_MAJOR=$(QT) $(QT_CMAKE_ARGS)),true)
 
 build: configure
 	@$(call quietly,build.log,cmake --build $(BUILD_DIR) -j $(JOBS))
@@ -37,13 +46,17 @@ demo: configure
 	@$(BUILD_DIR)/demo/userlog-demo
 
 # Hot-path benchmarks: a release build of its own, one run, one table of
-# ratios (library against Qt alone and against Qt's do-nothing spy path).
+# ratios (library against Qt alone and against Qt's do-nothing spy path);
+# then userlog-report's time and peak memory for a million records.
 bench:
 	@./scripts/install-deps base bench
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DUSERLOG_BENCH=ON >/dev/null
 	@cmake --build build-bench --target userlog-bench -j $(JOBS) >build-bench/build.log 2>&1 \
 		|| { cat build-bench/build.log; exit 1; }
 	@QT_QPA_PLATFORM=offscreen build-bench/bench/userlog-bench
+	@cmake --build build-bench --target userlog-report -j $(JOBS) >build-bench/build-report.log 2>&1 \
+		|| { cat build-bench/build-report.log; exit 1; }
+	@python3 bench/report/report-bench.py build-bench .
 
 clean:
 	rm -rf $(BUILD_DIR)
@@ -71,21 +84,22 @@ ASAN_RUN = ASAN_OPTIONS=fast_unwind_on_malloc=0:strict_string_checks=1:check_ini
 # the sanitizer runtime preloaded); the allocation-count test puts its own
 # malloc in place of the sanitizer's; make demo's own output is checked once,
 # in the plain build.
-SANITIZE_EXCLUDE = ^(demo_minimal_host|demo_quiet_make|integration_.*|demo_preload_xdotool|tst_realinput|realinput_.*|tst_perf_allocations)$$
+SANITIZE_EXCLUDE = ^(demo_minimal_host|demo_quiet_make|integration_.*|demo_preload_xdotool|tst_realinput|tst_realinput_inventory|realinput_.*|tst_perf_allocations)$$
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer.
-# The demo session runs in a second pass without leak checking (so also
-# without the slow unwinding): the demo host never deletes the project
-# database it hands to the service, and its script waits on the platform's
-# window activation, which a slowed-down run can outpace.
+# The demo session and the tests that run the demo run in a second pass
+# without leak checking (so also without the slow unwinding): the demo host
+# never deletes the project database it hands to the service, and its
+# script waits on the platform's window activation, which a slowed-down run
+# can outpace.
 sanitize:
 	@./scripts/install-deps base sanitize
 	@cmake -S . -B $(SANITIZE_DIR) $(SANITIZE_CMAKE) -DUSERLOG_SANITIZE=address,undefined >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && $(ASAN_RUN) ctest --output-on-failure -j $(JOBS) \
-		-E '$(SANITIZE_EXCLUDE)|^tst_demo_session$$'
+		-E '$(SANITIZE_EXCLUDE)|^tst_demo_(session|inventory|report)$$'
 	@cd $(SANITIZE_DIR) && $(ASAN_RUN) ASAN_OPTIONS=detect_leaks=0 \
-		ctest --output-on-failure -R '^tst_demo_session$$'
+		ctest --output-on-failure -R '^tst_demo_(session|inventory|report)$$'
 
 # The thread tests under ThreadSanitizer. Qt is not instrumented: its own
 # calls of memory functions are not checked (its futex locks are invisible

@@ -23,13 +23,23 @@ QString className(const QObject *object)
     return QString::fromLatin1(object->metaObject()->className());
 }
 
+// Each name with the "|" that follows it inside a class path, made once.
+QStringList withBar(const QStringList &names)
+{
+    QStringList result;
+    for (const QString &name : names)
+        result.append(name + QLatin1Char('|'));
+    return result;
+}
+
 // Rule 1: the class path runs through a title frame.
 bool titleFrameContainer(const QString &classPath, QObject *control, QString *result)
 {
     const QStringList &titles = TRVControlLocator::titleClasses();
+    static const QStringList titlesInPath = withBar(titles);
     bool applies = false;
-    for (const QString &title : titles) {
-        if (classPath.contains(title + QLatin1Char('|'))) {
+    for (const QString &title : titlesInPath) {
+        if (classPath.contains(title)) {
             applies = true;
             break;
         }
@@ -62,8 +72,10 @@ bool titleFrameContainer(const QString &classPath, QObject *control, QString *re
 QString paneContainer(const QString &classPath)
 {
     QString result;
-    for (const QString &pane : TRVControlLocator::paneNames()) {
-        if (!classPath.contains(pane + QLatin1Char('|')))
+    static const QStringList panesInPath = withBar(TRVControlLocator::paneNames());
+    for (int p = 0; p < panesInPath.size(); ++p) {
+        const QString &pane = TRVControlLocator::paneNames().at(p);
+        if (!classPath.contains(panesInPath.at(p)))
             continue;
         const QStringList parts = classPath.split(QLatin1Char('|'));
         for (int i = parts.size() - 1; i >= 0; --i) {

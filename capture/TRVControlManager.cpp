@@ -3,6 +3,7 @@
 #include "ITRVUserActionCurWid.h"
 #include "ITRVUserLogFunction.h"
 #include "TRVControlHelperList.h"
+#include "TRVLocationInventory.h"
 #include "TRVSignalDispatch.h"
 #include "TRVSignalHookManager.h"
 #include "TRVUserLogBaseControlHelper.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QInputEvent>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -87,6 +89,8 @@ bool TRVControlManager::setUp()
     for (TRVUserLogBaseControlHelper *helper : fixed)
         helper->setUserInput(&m_userInput);
     m_helpers.append(fixed);
+    // Asked for by the settings author's tools only (a child, by name).
+    new TRVLocationInventory(this);
     return TRVSignalDispatch::install();
 }
 
@@ -99,6 +103,22 @@ void TRVControlManager::addHelper(TRVUserLogBaseControlHelper *helper)
     m_applicationEventGeneration = ~quint64(0);
     markEventTypesStale();
     TRVControlHelperList::append(helper);
+}
+
+void TRVControlManager::setCapturing(bool capturing)
+{
+    if (capturing == isCapturing())
+        return;
+    m_chain->setCapturing(capturing);
+    // No input seen before the switch is taken after it.
+    for (TRVUserLogBaseControlHelper *helper : qAsConst(m_helpers)) {
+        for (TRVUserLogDataManager *dataManager : helper->dataManagers())
+            dataManager->dropTriggerUnlessWithin(nullptr);
+        helper->notePendingTriggersChecked(false);
+    }
+    m_chain->pendingHelpers().clear();
+    m_userInput = TRVUserInputTracker();
+    m_frustration.reset();
 }
 
 void TRVControlManager::setFrustrationSettings(const TRVFrustrationSettings &settings)
@@ -123,8 +143,12 @@ void TRVControlManager::markEventTypesStale()
 
 void TRVControlManager::fillEventTypes()
 {
-    for (int type = 0; type < eventTypeCount; ++type)
-        m_filteredEventTypes[type] = someHelperTakes(type) ? 1 : 0;
+    for (int type = 0; type < eventTypeCount; ++type) {
+        if (!someHelperTakes(type))
+            m_filteredEventTypes[type] = 0;
+        else
+            m_filteredEventTypes[type] = TRVUserInputTracker::isInputType(type) ? inputRoute : 1;
+    }
     for (int type : managerEventTypes)
         m_filteredEventTypes[type] = 1;
 }
@@ -134,13 +158,19 @@ void TRVControlManager::refreshApplicationEventTypes()
     for (quint64 &word : m_applicationEventTypes)
         word = 0;
     m_highApplicationEventTypes = false;
+    for (QVector<TRVUserLogBaseControlHelper *> &takers : m_helpersByType)
+        takers.clear();
     for (TRVUserLogBaseControlHelper *helper : qAsConst(m_helpers)) {
         for (int type = 0; type < 256; ++type) {
-            if (helper->takesApplicationEvent(type))
+            if (helper->takesApplicationEvent(type)) {
                 m_applicationEventTypes[type / 64] |= quint64(1) << (type % 64);
+                m_helpersByType[type].append(helper);
+            }
         }
-        if (helper->takesApplicationEvent(256))
+        if (helper->takesApplicationEvent(256)) {
             m_highApplicationEventTypes = true;
+            m_helpersByType[256].append(helper);
+        }
     }
     if (m_frustration.watchesPresses()) {
         for (int type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
@@ -154,9 +184,15 @@ void TRVControlManager::refreshApplicationEventTypes()
 bool TRVControlManager::eventFilter(QObject *obj, QEvent *event)
 {
     // Most events (paints, moves, timers, the host's own) concern nobody
-    // here: one table byte, no call, no copy.
-    if (Q_LIKELY(!m_filteredEventTypes[static_cast<quint16>(event->type())]))
+    // here: one table byte, no call, no copy. Inputs a helper takes have a
+    // lean path of their own.
+    const quint8 route = m_filteredEventTypes[static_cast<quint16>(event->type())];
+    if (Q_LIKELY(!route))
         return false;
+    if (route == inputRoute) {
+        filterInput(obj, event);
+        return false;
+    }
     return filterEvent(obj, event);
 }
 
@@ -191,36 +227,91 @@ bool TRVControlManager::filterEvent(QObject *obj, QEvent *event)
         break;
     }
 
-    if (Q_UNLIKELY(m_applicationEventGeneration != TRVControlHelperList::generation()))
+    // Not while helpers are acting on an event: the lists they are walked
+    // from stay as they are until the outermost event is done.
+    if (Q_UNLIKELY(m_applicationEventGeneration != TRVControlHelperList::generation())
+        && !m_chain->isDispatchingInput())
         refreshApplicationEventTypes();
     if (!someHelperTakes(type))
         return false;
-    if (TRVUserInputTracker::isInputType(type))
-        onUserInput(obj, event);
-    else if (type == QEvent::MouseButtonDblClick && m_frustration.watchesPresses())
-        m_frustration.onUserInput(obj, event, nullptr);
-    const QList<TRVUserLogBaseControlHelper *> helpers = m_helpers;
-    for (TRVUserLogBaseControlHelper *helper : helpers) {
-        if (helper->takesApplicationEvent(type))
-            helper->onApplicationEvent(obj, event);
+    if (TRVUserInputTracker::isInputType(type)) {
+        filterInput(obj, event);
+        return false;
     }
+    if (!isCapturing())
+        return false;
+    if (type == QEvent::MouseButtonDblClick && m_frustration.watchesPresses())
+        m_frustration.onUserInput(obj, event, nullptr);
+    dispatchToHelpers(obj, event, type);
     return false;
 }
 
-// Before the helpers see the input: a press on another control makes every
-// pending trigger stale, and the helpers may then set this press's own.
-void TRVControlManager::onUserInput(QObject *obj, QEvent *event)
+// A press, release, key or shortcut that some helper takes.
+void TRVControlManager::filterInput(QObject *obj, QEvent *event)
 {
+    // It reaches a widget window first; Qt hands it on at once to a widget
+    // of that window, where the helpers, the tracker and the detector see
+    // it. At the window's stage they would do nothing that the widget's
+    // stage does not do again.
+    if (!isCapturing() || TRVUserInputTracker::isWidgetWindow(obj))
+        return;
     const QObject *target = m_userInput.notePress(obj, event);
     if (Q_UNLIKELY(m_frustration.watchesPresses()))
         m_frustration.onUserInput(obj, event, target);
-    if (!target)
-        return;
-    for (TRVUserLogBaseControlHelper *helper : qAsConst(m_helpers)) {
-        for (TRVUserLogDataManager *dataManager : helper->dataManagers())
-            dataManager->dropTriggerUnlessWithin(target);
-    }
+    if (target)
+        dropStaleTriggers(target);
+    dispatchToHelpers(obj, event, static_cast<int>(event->type()));
 }
+
+void TRVControlManager::dispatchToHelpers(QObject *obj, QEvent *event, int type)
+{
+    // Only the helpers that act on the type, from a list that is not rebuilt
+    // while any helper acts (see filterEvent).
+    const QVector<TRVUserLogBaseControlHelper *> &takers = m_helpersByType[type >= 0 && type < 256 ? type : 256];
+    // Mouse presses and releases carry the window system's time, shared by
+    // the copies Qt passes on to parent widgets; other events count as new.
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease;
+    const bool outer = m_chain->beginInputDispatch(
+        mouse ? obj : nullptr, type, mouse ? static_cast<QInputEvent *>(event)->timestamp() : 0);
+    if (type >= 0 && type < 256) {
+        // The list of a type below 256 holds only the helpers that take it.
+        for (TRVUserLogBaseControlHelper *helper : takers)
+            helper->onApplicationEvent(obj, event);
+    } else {
+        for (TRVUserLogBaseControlHelper *helper : takers) {
+            if (helper->takesApplicationEvent(type))
+                helper->onApplicationEvent(obj, event);
+        }
+    }
+    m_chain->endInputDispatch(outer);
+}
+
+// Before the helpers see a new press: a press on another control makes
+// every pending trigger stale, and the helpers may then set this press's
+// own. Only the helpers that may hold one are asked; those left without any
+// leave the list (dropping sets no trigger, so it does not grow meanwhile).
+void TRVControlManager::dropStaleTriggers(const QObject *target)
+{
+    QVector<TRVUserLogBaseControlHelper *> &pending = m_chain->pendingHelpers();
+    int kept = 0;
+    for (int i = 0; i < pending.size(); ++i) {
+        TRVUserLogBaseControlHelper *helper = pending.at(i);
+        bool anyLeft = false;
+        for (TRVUserLogDataManager *dataManager : helper->dataManagers()) {
+            if (dataManager->hasPendingTrigger()) {
+                dataManager->dropTriggerUnlessWithin(target);
+                anyLeft = anyLeft || dataManager->hasPendingTrigger();
+            }
+        }
+        helper->notePendingTriggersChecked(anyLeft);
+        if (anyLeft)
+            pending[kept++] = helper;
+    }
+    if (kept != pending.size())
+        pending.resize(kept);
+}
+
+
 
 void TRVControlManager::onShow(QObject *obj)
 {

@@ -35,6 +35,14 @@ public:
     // code (the log sink) while this manager's frames are on the stack.
     bool isDelivering() const { return m_chain->isDelivering(); }
 
+    // Capture on or off (the service's setEnabled). Off: no input is taken
+    // as a trigger, no record is made or delivered and nothing is printed;
+    // the watched widgets and the work window are still followed, so that
+    // capture goes on where it was once switched on again. Either switch
+    // drops the pending triggers: capture starts from the next input.
+    void setCapturing(bool capturing);
+    bool isCapturing() const { return m_chain->isCapturing(); }
+
     // Installs the event filter, creates the helpers and installs the
     // signal hook; returns whether the hook is in.
     bool setUp();
@@ -67,9 +75,11 @@ signals:
 
 private:
     bool filterEvent(QObject *obj, QEvent *event);
+    void filterInput(QObject *obj, QEvent *event);
+    void dispatchToHelpers(QObject *obj, QEvent *event, int type);
+    void dropStaleTriggers(const QObject *target);
     void onShow(QObject *obj);
     static bool endsRunningActions(QObject *obj);
-    void onUserInput(QObject *obj, QEvent *event);
 
     TRVOperationChain *m_chain = nullptr;
 
@@ -91,6 +101,9 @@ private:
     }
     quint64 m_applicationEventTypes[4] = {};
     bool m_highApplicationEventTypes = false;
+    // For each type below 256, the helpers that act on it, in the helpers'
+    // order; the last entry: the helpers that act on some higher type.
+    QVector<TRVUserLogBaseControlHelper *> m_helpersByType[257];
     quint64 m_applicationEventGeneration = ~quint64(0);
 
     // One byte for every event type (QEvent keeps its type in 16 bits):
@@ -98,6 +111,9 @@ private:
     // filter's first and usually only test, a single load. All set while
     // stale, so that the next event of any type reaches the refresh.
     static constexpr int eventTypeCount = 65536;
+    // The byte of an input type (press, release, key, shortcut) some helper
+    // takes, once the table is up to date: the filter's lean input path.
+    static constexpr quint8 inputRoute = 2;
     void markEventTypesStale();
     void fillEventTypes();
     quint8 m_filteredEventTypes[eventTypeCount];

@@ -150,8 +150,13 @@ void TRVOperationChain::queueAction(TRVUserLogRecord record)
 {
     record.location = chainLocation();
     record.rawLocation = record.location;
-    TRVFunctionDataPluginRegistry::instance().dispatch(functionObject(), record);
+    // With capture off the record only keeps the queue in step: no plugin
+    // reads it, and delivery drops it.
+    if (m_capturing)
+        TRVFunctionDataPluginRegistry::instance().dispatch(functionObject(), record);
     if (m_operationChain.isEmpty()) {
+        if (!m_capturing)
+            return;
         // Queued without a step of its own: no pop will ever deliver it.
         TRVUserLogLogging::error(QStringLiteral("queueAction without a step: %1").arg(record.stepLocation));
         deliver(record);
@@ -219,13 +224,25 @@ void TRVOperationChain::closeInnermostBurst(const QDateTime &time)
 
 void TRVOperationChain::deliver(const TRVUserLogRecord &record)
 {
-    TRVUserLogLogging::delivery(
-        QStringLiteral("Userlog: url:%1 data:%2")
-            .arg(record.location,
-                 QString::fromUtf8(QJsonDocument(record.data).toJson(QJsonDocument::Compact))));
+    // Capture switched off while the record was on its way: it is dropped.
+    if (!m_capturing)
+        return;
+    if (TRVUserLogLogging::deliveryLineWanted())
+        TRVUserLogLogging::delivery(
+            QStringLiteral("Userlog: url:%1 data:%2")
+                .arg(record.location,
+                     QString::fromUtf8(QJsonDocument(record.data).toJson(QJsonDocument::Compact))));
+    // The receivers are host code, which may run an event loop whose inputs
+    // are others: no trigger taken meanwhile shares this input's state.
+    const bool dispatching = m_dispatchingInput;
+    m_dispatchingInput = false;
     ++m_deliveryDepth;
     emit sendUserActionLog(record.beginTime, record.endTime, record.location, record.data);
     --m_deliveryDepth;
+    m_dispatchingInput = dispatching;
+    // Host code ran: the next trigger reads the clock and the mark again.
+    m_inputTimeRead = false;
+    m_exclusionObject = nullptr;
     // Cleared when a receiver ends the capture (a log sink that deletes the
     // service).
     if (Q_UNLIKELY(m_deliveryWatcher))

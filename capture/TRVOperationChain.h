@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TRVCaptureExclusion.h"
 #include "TRVControlLocator.h"
 #include "TRVUserLogRecord.h"
 
@@ -11,10 +12,12 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class ITRVUserActionCurWid;
 class ITRVUserLogFunction;
 class TRVFrustrationDetector;
+class TRVUserLogBaseControlHelper;
 
 // The actions in progress and what names them: the steps of the running
 // actions (outermost first), the records queued at each level until their
@@ -69,6 +72,70 @@ public:
     // code (the log sink) while capture frames are on the stack.
     bool isDelivering() const { return m_deliveryDepth > 0; }
 
+    // Capture on or off (the service's setEnabled, through the control
+    // manager). Off: the queue still drains, but no plugin reads a record,
+    // none is delivered and no line is printed.
+    void setCapturing(bool capturing) { m_capturing = capturing; }
+    bool isCapturing() const { return m_capturing; }
+
+    // The helpers act on one input event between these two calls (the
+    // control manager makes them): the triggers they take share one clock
+    // reading and one test of the capture mark. Nested events have their
+    // own; end takes the state the matching begin returned.
+    bool beginInputDispatch(const QObject *receiver, int type, ulong timestamp)
+    {
+        const bool outer = m_dispatchingInput;
+        m_dispatchingInput = true;
+        // A mouse press or release that the receiver's child left to it: Qt
+        // passes a copy with the same type and window-system time to the
+        // parent widget, and its stage shares the child's clock reading.
+        const bool passedOn = m_inputTimeRead && type == m_inputType && timestamp == m_inputStamp
+            && receiver && receiver == m_inputNextStage;
+        if (!passedOn)
+            m_inputTimeRead = false;
+        m_inputType = type;
+        m_inputStamp = timestamp;
+        m_inputNextStage = receiver && receiver->isWidgetType() ? receiver->parent() : nullptr;
+        m_exclusionObject = nullptr;
+        return outer;
+    }
+    // Whether some helper is acting on an input event (a delivery inside it
+    // counts as well).
+    bool isDispatchingInput() const { return m_dispatchingInput || m_deliveryDepth > 0; }
+    void endInputDispatch(bool outer)
+    {
+        m_dispatchingInput = outer;
+        m_exclusionObject = nullptr;
+    }
+    // Milliseconds since the epoch for a trigger taken now.
+    qint64 inputMSecs()
+    {
+        if (!sharesInputState())
+            return QDateTime::currentMSecsSinceEpoch();
+        if (!m_inputTimeRead) {
+            m_inputMSecs = QDateTime::currentMSecsSinceEpoch();
+            m_inputTimeRead = true;
+        }
+        return m_inputMSecs;
+    }
+    // Whether control carries the capture mark (TRVCaptureExclusion).
+    bool isExcludedNow(const QObject *control)
+    {
+        if (!sharesInputState())
+            return TRVCaptureExclusion::isExcluded(control);
+        if (control != m_exclusionObject) {
+            m_exclusionAnswer = TRVCaptureExclusion::isExcluded(control);
+            m_exclusionObject = control;
+        }
+        return m_exclusionAnswer;
+    }
+
+    // The helpers whose data managers may hold a trigger, each once: a new
+    // press asks only them whether their trigger went stale.
+    void notePendingTriggers(TRVUserLogBaseControlHelper *helper) { m_pendingHelpers.append(helper); }
+    void forgetPendingTriggers(TRVUserLogBaseControlHelper *helper) { m_pendingHelpers.removeAll(helper); }
+    QVector<TRVUserLogBaseControlHelper *> &pendingHelpers() { return m_pendingHelpers; }
+
     const QList<TRVContainerEntry> &containerList() const { return m_containerList; }
     const QStringList &operationChain() const { return m_operationChain; }
     const QMap<int, QList<TRVUserLogRecord>> &pendingRecords() const { return m_pendingRecords; }
@@ -83,6 +150,10 @@ private slots:
 
 private:
     void fillContainerList();
+    // Not while a record is handed out: the receivers are host code, which
+    // may run an event loop whose inputs are others.
+    // (deliver() clears the dispatch flag while the receivers run.)
+    bool sharesInputState() const { return m_dispatchingInput; }
 
     // The host windows are held with their QObject so that connections and
     // comparisons use the complete object; the guard backs up the slots.
@@ -94,4 +165,16 @@ private:
     QMap<int, QList<TRVUserLogRecord>> m_pendingRecords;
     int m_deliveryDepth = 0;
     TRVFrustrationDetector *m_deliveryWatcher = nullptr;
+    bool m_capturing = true;
+    bool m_dispatchingInput = false;
+    bool m_inputTimeRead = false;
+    qint64 m_inputMSecs = 0;
+    // The mouse event whose stage read the clock last, and where Qt passes
+    // it on when its receiver leaves it.
+    int m_inputType = 0;
+    ulong m_inputStamp = 0;
+    const QObject *m_inputNextStage = nullptr;
+    const QObject *m_exclusionObject = nullptr;
+    bool m_exclusionAnswer = false;
+    QVector<TRVUserLogBaseControlHelper *> m_pendingHelpers;
 };

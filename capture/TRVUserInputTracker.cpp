@@ -85,3 +85,16 @@ bool TRVUserInputTracker::isWithin(const QObject *target, const QObject *control
     }
     return false;
 }
+
+bool TRVUserInputTracker::isWidgetWindowClass(const QMetaObject *metaObject)
+{
+    // QWidgetWindow is private to Qt: known by its class name, compared once.
+    static const QMetaObject *widgetWindowClass = nullptr;
+    if (metaObject == widgetWindowClass)
+        return true;
+    if (!widgetWindowClass && qstrcmp(metaObject->className(), "QWidgetWindow") == 0) {
+        widgetWindowClass = metaObject;
+        return true;
+    }
+    return false;
+}

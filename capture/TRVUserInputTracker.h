@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QtGlobal>
 
 class QEvent;
-class QObject;
 
 // Follows the user's presses (mouse button, key, shortcut) as the
 // application filter sees them, so that triggers can be judged against the
@@ -36,7 +36,16 @@ public:
     // to (a spin box for its line edit). Walks up from target.
     static bool isWithin(const QObject *target, const QObject *control);
 
+    // Whether obj is the platform window of a widget window (Qt's
+    // QWidgetWindow): the first stage of an input, which Qt hands on at once
+    // to a widget of that window.
+    static bool isWidgetWindow(const QObject *obj)
+    {
+        return obj && obj->isWindowType() && isWidgetWindowClass(obj->metaObject());
+    }
+
 private:
+    static bool isWidgetWindowClass(const QMetaObject *metaObject);
     void noteKeyRelease(QObject *obj, QEvent *event);
 
     int m_pressType = 0;

@@ -8,6 +8,7 @@
 #include "DemoRecordLog.h"
 #include "DemoSession.h"
 #include "DemoUserLogLibrary.h"
+#include "LocationInventoryWriter.h"
 #include "ITRVUserActionLogService.h"
 #include "TRVMainForm.h"
 
@@ -110,6 +111,10 @@ int main(int argc, char *argv[])
                       QStringLiteral("Write every action on a timeline to a trace file (Trace "
                                      "Event Format) for a trace viewer."),
                       QStringLiteral("file")});
+    parser.addOption({QStringLiteral("inventory"),
+                      QStringLiteral("Write every location the demo's interface can produce, as "
+                                     "a settings template refreshed while it runs."),
+                      QStringLiteral("file")});
     parser.addOption({QStringLiteral("verbose"),
                       QStringLiteral("Show the library's trace and per-delivery debug lines.")});
     parser.addOption({QStringLiteral("step-delay"),
@@ -185,6 +190,16 @@ int main(int argc, char *argv[])
         print(QStringLiteral("  trace:     %1").arg(tracePath));
     }
 
+    LocationInventoryWriter inventory;
+    if (parser.isSet(QStringLiteral("inventory"))) {
+        const QString inventoryPath = parser.value(QStringLiteral("inventory"));
+        if (!inventory.start(service.get(), inventoryPath)) {
+            print(QStringLiteral("userlog-demo: no inventory: %1").arg(inventory.errorString()));
+            return 2;
+        }
+        print(QStringLiteral("  inventory: %1").arg(inventoryPath));
+    }
+
     // Opening the project is a named action the host times itself.
     timeline.namedActionStarted(QStringLiteral("OpenProject"), QDateTime::currentDateTime());
     service->startAction(QStringLiteral("OpenProject"));
@@ -225,7 +240,8 @@ int main(int argc, char *argv[])
     }
 
     // Shutdown as the host does it: deleting the service stops the capture.
-    // The trace first, while the actions still open can be asked for.
+    // The trace and the inventory first, while the library can be asked.
+    inventory.finish();
     timeline.close();
     records.setTimeline(nullptr);
     service.reset();

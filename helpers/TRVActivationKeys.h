@@ -1,7 +1,10 @@
 #pragma once
 
+class QAction;
 class QDialog;
 class QEvent;
+class QKeyEvent;
+class QMenu;
 class QObject;
 class QPushButton;
 
@@ -17,4 +20,10 @@ public:
     // The push button QDialog clicks for Return and Enter: the first
     // visible default one.
     static QPushButton *defaultButton(QDialog *dialog);
+    // The action an open menu triggers for this key press, as QMenu decides:
+    // Return and Enter (and Space where the style says so) the active item; a
+    // letter the one item whose mnemonic it is, when no other item of the
+    // menu has the same one. Null for any other key, an item that opens a
+    // submenu, and a disabled item.
+    static QAction *menuAction(QMenu *menu, const QKeyEvent *event);
 };

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <QtCore/private/qobject_p.h>
+
 const char *TRVCaptureExclusion::propertyName()
 {
     return "userlogIgnore";
@@ -13,17 +15,24 @@ const char *TRVCaptureExclusion::propertyName()
 
 bool TRVCaptureExclusion::isExcluded(const QObject *obj)
 {
-    for (const QObject *o = obj; o; o = outerOf(o)) {
-        if (isMarked(o))
+    for (const QObject *o = obj; o;) {
+        // Nearly every object has no dynamic property at all, and so no
+        // extra data: one load answers for it.
+        if (QObjectPrivate::get(const_cast<QObject *>(o))->extraData && isMarked(o))
             return true;
+        o = o->isWindowType() ? outerOf(o) : o->parent();
     }
     return false;
 }
 
 bool TRVCaptureExclusion::isMarked(const QObject *obj)
 {
-    // The list of dynamic property names is shared, not copied, and empty
-    // for nearly every object: the value is read only when the name is set.
+    // Nearly every object has no dynamic property at all, and so no extra
+    // data: one load answers for it.
+    if (!QObjectPrivate::get(const_cast<QObject *>(obj))->extraData)
+        return false;
+    // The list of dynamic property names is shared, not copied: the value is
+    // read only when the name is set.
     const QList<QByteArray> names = obj->dynamicPropertyNames();
     for (const QByteArray &name : names) {
         if (name == propertyName())

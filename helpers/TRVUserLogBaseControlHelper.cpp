@@ -5,6 +5,7 @@
 #include "TRVOperationChain.h"
 #include "TRVUserInputTracker.h"
 #include "TRVUserLogDataManager.h"
+#include "TRVUserInputTracker.h"
 #include "TRVUserLogLogging.h"
 #include "TRVWatchedObjects.h"
 
@@ -20,14 +21,18 @@ QString timeText(const QDateTime &time)
 
 } // namespace
 
-TRVUserLogBaseControlHelper::TRVUserLogBaseControlHelper(TRVOperationChain *chain)
+TRVUserLogBaseControlHelper::TRVUserLogBaseControlHelper(TRVOperationChain *chain,
+                                                         bool plainDataManager)
     : QObject(nullptr), m_chain(chain)
 {
-    m_dataManagers.append(new TRVUserLogDataManager(chain, this));
+    if (plainDataManager)
+        m_dataManagers.append(new TRVUserLogDataManager(chain, this));
 }
 
 TRVUserLogBaseControlHelper::~TRVUserLogBaseControlHelper()
 {
+    if (m_chain)
+        m_chain->forgetPendingTriggers(this);
     for (QObject *obj : qAsConst(m_watchedWidgets)) {
         obj->removeEventFilter(this);
         TRVWatchedObjects::remove(obj);
@@ -72,13 +77,18 @@ void TRVUserLogBaseControlHelper::finishCurrentActions()
 
 void TRVUserLogBaseControlHelper::logAction(const TRVUserLogRecord &record)
 {
+    // Queued even when capture was switched off while the action ran: the
+    // records nested in it leave the queue with it (and are dropped).
     if (m_chain)
         m_chain->queueAction(record);
-    TRVUserLogLogging::trace(
-        QStringLiteral("logAction"),
-        QStringLiteral("begin:%1 end:%2 return:%3 data:%4")
-            .arg(timeText(record.beginTime), timeText(record.endTime), timeText(record.returnTime),
-                 QString::fromUtf8(QJsonDocument(record.data).toJson(QJsonDocument::Compact))));
+    // The line's texts (three times, the data as JSON) are made only when it
+    // is printed.
+    if (TRVUserLogLogging::traceEnabled() && (!m_chain || m_chain->isCapturing()))
+        TRVUserLogLogging::trace(
+            QStringLiteral("logAction"),
+            QStringLiteral("begin:%1 end:%2 return:%3 data:%4")
+                .arg(timeText(record.beginTime), timeText(record.endTime), timeText(record.returnTime),
+                     QString::fromUtf8(QJsonDocument(record.data).toJson(QJsonDocument::Compact))));
 }
 
 void TRVUserLogBaseControlHelper::onApplicationEvent(QObject *obj, QEvent *event)
@@ -136,14 +146,21 @@ QString TRVUserLogBaseControlHelper::controlState(QObject *control)
 
 void TRVUserLogBaseControlHelper::setTrigger(QObject *control, const QString &kind)
 {
+    // What each data manager's setTrigger does, with the mark checked and the
+    // clock read once for all of them.
+    qint64 now = 0;
+    if (!TRVUserLogDataManager::screenTrigger(control, m_chain, &now))
+        return;
+    if (control)
+        notePendingTrigger();
     for (TRVUserLogDataManager *dataManager : qAsConst(m_dataManagers))
-        dataManager->setTrigger(control, kind);
+        dataManager->takeTrigger(control, kind, now);
 }
 
 void TRVUserLogBaseControlHelper::beginHostAction(QObject *control)
 {
     // Not even its caption is read. Its end event then finds no record.
-    if (TRVCaptureExclusion::isExcluded(control))
+    if (TRVCaptureExclusion::isExcluded(control) || (m_chain && !m_chain->isCapturing()))
         return;
     const QString location = controlLocation(control, QVariant(QStringLiteral("logCtrl")));
     for (const TRVUserLogRecord &open : qAsConst(m_hostActions)) {
@@ -181,6 +198,12 @@ void TRVUserLogBaseControlHelper::endHostAction(QObject *control)
     logAction(finished);
     if (m_chain)
         m_chain->popStep(step);
+}
+
+void TRVUserLogBaseControlHelper::notePendingTriggerToManager()
+{
+    if (m_chain)
+        m_chain->notePendingTriggers(this);
 }
 
 bool TRVUserLogBaseControlHelper::isReleaseOfOwnPress(const QObject *obj) const

@@ -28,7 +28,10 @@ class TRVUserLogBaseControlHelper : public QObject
 {
     Q_OBJECT
 public:
-    explicit TRVUserLogBaseControlHelper(TRVOperationChain *chain);
+    // The helper starts with one plain data manager (records a claimed
+    // signal whose sender is the trigger, as isTriggerOf says), unless a
+    // helper whose rule never matches asks for none.
+    explicit TRVUserLogBaseControlHelper(TRVOperationChain *chain, bool plainDataManager = true);
     ~TRVUserLogBaseControlHelper() override;
 
     // Whether a widget being shown is to be watched. Base: false.
@@ -66,6 +69,18 @@ public:
 
     // Passes a trigger input to every data manager.
     void setTrigger(QObject *control, const QString &kind);
+    // False when no data manager of this helper holds a trigger; true when
+    // one may (set with a trigger, cleared when the control manager finds
+    // none left).
+    bool mayHavePendingTrigger() const { return m_mayHavePendingTrigger; }
+    void notePendingTrigger()
+    {
+        if (!m_mayHavePendingTrigger) {
+            m_mayHavePendingTrigger = true;
+            notePendingTriggerToManager();
+        }
+    }
+    void notePendingTriggersChecked(bool anyLeft) { m_mayHavePendingTrigger = anyLeft; }
     // The pair of host-reported actions (begin and end events of a control).
     void beginHostAction(QObject *control);
     void endHostAction(QObject *control);
@@ -130,6 +145,9 @@ private slots:
     void doWatchedWidgetDestroyed(QObject *obj);
 
 private:
+    void notePendingTriggerToManager();
+
+private:
     QList<QObject *> m_watchedWidgets;
     QSet<QObject *> m_watchedSet;   // the same widgets, for the per-emission check
     QList<TRVUserLogRecord> m_hostActions;
@@ -141,5 +159,6 @@ private:
     // acts on any higher one; all until declared.
     quint64 m_applicationEvents[4] = {~quint64(0), ~quint64(0), ~quint64(0), ~quint64(0)};
     bool m_highApplicationEvents = true;
+    bool m_mayHavePendingTrigger = false;
     QList<TRVSignalId> m_watchedOnlySignals;   // claimed for watched senders only
 };

@@ -5,6 +5,7 @@
 #include "TRVControlLocator.h"
 #include "TRVValueInput.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -49,6 +50,9 @@ QString TRVUserLogComboBoxControlHelper::controlCaption(QObject *control, const 
 // the choice is the combo box's, so the trigger is the combo box.
 void TRVUserLogComboBoxControlHelper::onApplicationEvent(QObject *obj, QEvent *event)
 {
+    // No popup open (nearly every input): no popup's choice either.
+    if (!QApplication::activePopupWidget())
+        return;
     const QEvent::Type type = event->type();
     const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride;
     if (key && !TRVActivationKeys::isReturnKey(static_cast<QKeyEvent *>(event)->key()))

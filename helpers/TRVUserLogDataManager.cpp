@@ -8,6 +8,8 @@
 
 #include <QJsonValue>
 
+#include <QtCore/private/qobject_p.h>
+
 TRVUserLogDataManager::TRVUserLogDataManager(TRVOperationChain *chain,
                                              TRVUserLogBaseControlHelper *helper)
     : QObject(nullptr), m_chain(chain), m_helper(helper)
@@ -38,39 +40,55 @@ bool TRVUserLogDataManager::isTriggerOf(QObject *trigger, QObject *sender)
 
 void TRVUserLogDataManager::setTrigger(QObject *control, const QString &kind)
 {
-    // An input inside a part the host keeps out of capture is no trigger,
-    // and it still replaces the pending one: a later signal is not taken for
-    // the effect of an earlier input.
-    if (TRVCaptureExclusion::isExcluded(control))
-        control = nullptr;
-    if (m_trigger)
-        disconnect(m_trigger.data(), SIGNAL(destroyed(QObject*)),
-                   this, SLOT(doClearTriggerControl(QObject*)));
-    m_trigger = control;
-    // A consumed trigger keeps its connection (it also guards the record made
-    // from it), so a control that triggers again must not be connected twice.
-    if (control)
-        connect(control, SIGNAL(destroyed(QObject*)), this, SLOT(doClearTriggerControl(QObject*)),
-                Qt::UniqueConnection);
-    m_triggerKind = kind;
-    m_triggerTime = QDateTime::currentDateTime();
+    qint64 now = 0;
+    if (!screenTrigger(control, m_chain, &now))
+        return;
+    if (control && m_helper)
+        m_helper->notePendingTrigger();
+    takeTrigger(control, kind, now);
+}
+
+QDateTime TRVUserLogDataManager::triggerTime() const
+{
+    // The instant of that reading. In UTC, which costs no time-zone lookup:
+    // a trigger time is only compared with other times (closeBurst), never
+    // written into a record.
+    return m_triggerMSecs == noTime ? QDateTime()
+                                    : QDateTime::fromMSecsSinceEpoch(m_triggerMSecs, Qt::UTC);
+}
+
+QObject *TRVUserLogDataManager::liveTrigger() const
+{
+    QObject *trigger = m_trigger.data();
+    // A widget emits destroyed() in QWidget's destructor, then deletes its
+    // children; the guard is cleared only in QObject's destructor after it.
+    if (trigger && Q_UNLIKELY(QObjectPrivate::get(trigger)->isDeletingChildren))
+        return nullptr;
+    return trigger;
+}
+
+void TRVUserLogDataManager::clearTrigger()
+{
+    replaceTrigger(nullptr);
+    m_triggerKind.clear();
 }
 
 void TRVUserLogDataManager::beginAction(QObject *sender, bool *recorded, const QVariant &hint)
 {
     // Asked again here: the mark may have been set since the input, and the
     // sender (an action, a selection model) may belong to a marked part.
-    if (isTriggerOf(m_trigger.data(), sender) && !TRVCaptureExclusion::isExcluded(m_trigger.data())
+    QObject *trigger = liveTrigger();
+    if (isTriggerOf(trigger, sender) && !TRVCaptureExclusion::isExcluded(trigger)
         && !TRVCaptureExclusion::isExcluded(sender)) {
         TRVUserLogRecord record;
-        record.widget = m_trigger.data();
+        record.widget = trigger;
         record.endFixed = false;
         record.dispatched = true;
         record.beginTime = QDateTime::currentDateTime();
-        record.triggerTime = m_triggerTime;
+        record.triggerTime = triggerTime();
         record.endTime = record.beginTime;
         record.data.insert(QStringLiteral("fnTrigger"), m_triggerKind);
-        record.stepLocation = m_helper ? m_helper->controlLocation(m_trigger.data(), hint) : QString();
+        record.stepLocation = m_helper ? m_helper->controlLocation(trigger, hint) : QString();
         TRVUserLogLogging::trace(QStringLiteral("beforeControlSignal"), record.stepLocation);
         if (m_chain)
             m_chain->pushStep(record.stepLocation);
@@ -79,9 +97,8 @@ void TRVUserLogDataManager::beginAction(QObject *sender, bool *recorded, const Q
             *recorded = true;
     }
     // Consumed by the first claimed signal this data manager accepts, matched
-    // or not. The destroyed() connection stays: it also guards the record.
-    m_trigger = nullptr;
-    m_triggerKind.clear();
+    // or not.
+    clearTrigger();
 }
 
 void TRVUserLogDataManager::endAction(QObject *sender, bool recorded)
@@ -112,18 +129,8 @@ void TRVUserLogDataManager::closeOpenAction()
 
 void TRVUserLogDataManager::dropTriggerUnlessWithin(const QObject *target)
 {
-    if (!m_trigger || TRVUserInputTracker::isWithin(target, m_trigger.data()))
+    QObject *trigger = liveTrigger();
+    if (!trigger || TRVUserInputTracker::isWithin(target, trigger))
         return;
-    // As when consumed: the destroyed() connection stays.
-    m_trigger = nullptr;
-    m_triggerKind.clear();
-}
-
-void TRVUserLogDataManager::doClearTriggerControl(QObject *obj)
-{
-    // Reached from destroyed(QObject*): obj must only be compared.
-    if (!m_records.isEmpty() && m_records.last().widget == obj)
-        m_records.last().widget = nullptr;
-    if (m_trigger == obj)
-        m_trigger = nullptr;
+    clearTrigger();
 }

@@ -1,6 +1,7 @@
 #include "TRVUserLogDialogControlHelper.h"
 
 #include "TRVActivationKeys.h"
+#include "TRVOperationChain.h"
 #include "TRVUserLogDialogDataManager.h"
 #include "TRVUserLogLogging.h"
 
@@ -10,7 +11,10 @@
 #include <QKeyEvent>
 
 TRVUserLogDialogControlHelper::TRVUserLogDialogControlHelper(TRVOperationChain *chain)
-    : TRVUserLogBaseControlHelper(chain),
+    // One data manager for both rules (the dialog itself, or a control
+    // inside it): of the two at most one matches an acceptance, so one data
+    // manager makes the same records and takes each input once.
+    : TRVUserLogBaseControlHelper(chain, false),
       m_dialogManager(new TRVUserLogDialogDataManager(chain, this))
 {
     takeApplicationEvents({QEvent::MouseButtonRelease, QEvent::KeyRelease, QEvent::KeyPress,
@@ -30,9 +34,14 @@ void TRVUserLogDialogControlHelper::onApplicationEvent(QObject *obj, QEvent *eve
 {
     QObject *control = obj;
     switch (event->type()) {
-    case QEvent::MouseButtonRelease:
-        m_triggerKind = QStringLiteral("MouseTrigger");
+    case QEvent::MouseButtonRelease: {
+        // Every release in the application: the kind's text is kept when it
+        // already is this one.
+        static const QString mouseTrigger = QStringLiteral("MouseTrigger");
+        if (!m_triggerKind.isSharedWith(mouseTrigger))
+            m_triggerKind = mouseTrigger;
         break;
+    }
     case QEvent::Shortcut:
         if (!qobject_cast<QAbstractButton *>(obj))
             return;
@@ -64,8 +73,9 @@ bool TRVUserLogDialogControlHelper::matchesSignal(QObject *sender, const QMetaOb
     Q_UNUSED(sender)
     if (!claimedSignals().contains(qMakePair(metaObject, index)))
         return false;
-    TRVUserLogLogging::trace(QStringLiteral("dialogAccepted"),
-                             QStringLiteral("watched dialogs:%1").arg(watchedWidgets().size()));
+    if (TRVUserLogLogging::traceEnabled() && (!chain() || chain()->isCapturing()))
+        TRVUserLogLogging::trace(QStringLiteral("dialogAccepted"),
+                                 QStringLiteral("watched dialogs:%1").arg(watchedWidgets().size()));
     return true;
 }
 

@@ -136,6 +136,11 @@ void TRVUserLogSystemControlHepler::onApplicationEvent(QObject *obj, QEvent *eve
     }
 }
 
+bool TRVUserLogSystemControlHepler::capturing() const
+{
+    return !chain() || chain()->isCapturing();
+}
+
 // A hide of the window itself, or of the top-level widget it shows.
 bool TRVUserLogSystemControlHepler::closes(QObject *hidden, QObject *window)
 {
@@ -168,7 +173,7 @@ void TRVUserLogSystemControlHepler::logDialogEnd(QObject *dialog, const QString 
 {
     // This helper's records open and close at once, here: a marked dialog's
     // selection is not even read.
-    if (!dialog || TRVCaptureExclusion::isExcluded(dialog))
+    if (!dialog || TRVCaptureExclusion::isExcluded(dialog) || !capturing())
         return;
     TRVUserLogRecord record;
     record.beginTime = QDateTime::currentDateTime();
@@ -192,7 +197,7 @@ void TRVUserLogSystemControlHepler::logDialogEnd(QObject *dialog, const QString 
 
 void TRVUserLogSystemControlHepler::logWindowClose(QObject *window)
 {
-    if (TRVCaptureExclusion::isExcluded(window))
+    if (TRVCaptureExclusion::isExcluded(window) || !capturing())
         return;
     TRVUserLogRecord record;
     record.beginTime = QDateTime::currentDateTime();
@@ -211,7 +216,7 @@ void TRVUserLogSystemControlHepler::logEscClose(QObject *obj)
     if (target && obj && (target == obj || target == obj->parent()))
         closer = closerOf(obj);
     // The closer lies in the window closed: a mark on either excludes it.
-    if (closer && !TRVCaptureExclusion::isExcluded(closer)) {
+    if (closer && capturing() && !TRVCaptureExclusion::isExcluded(closer)) {
         TRVUserLogRecord record;
         record.beginTime = QDateTime::currentDateTime();
         record.endTime = QDateTime::currentDateTime();

@@ -26,6 +26,9 @@ public:
     QString controlCaption(QObject *control, const QVariant &hint) override;
 
     QObject *escTarget() const { return m_escTarget.data(); }
+    // The control an Escape close of obj is named by: a decorated window's
+    // title-bar close button, otherwise obj itself.
+    static QObject *closerOf(QObject *obj);
 
 public slots:
     void acceptedSlot();
@@ -35,7 +38,8 @@ private:
     void logDialogEnd(QObject *dialog, const QString &caption, bool withState);
     void logWindowClose(QObject *window);
     void logEscClose(QObject *obj);
-    static QObject *closerOf(QObject *obj);
+    // Whether the control manager captures now (setEnabled).
+    bool capturing() const;
     static bool closes(QObject *hidden, QObject *window);
 
     // The object that last received an Escape key press; guarded because it

@@ -21,9 +21,12 @@ bool TRVUserLogTabBarControlHelper::isMatchWidget(QObject *obj)
 
 QString TRVUserLogTabBarControlHelper::controlCaption(QObject *control, const QVariant &hint)
 {
-    Q_UNUSED(hint)
+    // The current tab; the location inventory names a tab by an int hint.
     auto *tabBar = qobject_cast<QTabBar *>(control);
-    return tabBar ? tabBar->tabText(tabBar->currentIndex()) : QString();
+    if (!tabBar)
+        return QString();
+    const int index = hint.userType() == QMetaType::Int ? hint.toInt() : tabBar->currentIndex();
+    return tabBar->tabText(index);
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab passed on to a tab widget switch its tab bar.

@@ -24,7 +24,8 @@ public:
     // handed a shortcut event with no widget to show it was not chosen by
     // the user on any control, so it is not taken as its own trigger.
     bool isTriggerOf(QObject *trigger, QObject *sender) override;
-    // "QAction-" and the text of the action the last input concerned.
+    // "QAction-" and the text of the action the last input concerned, or of
+    // the action a QAction* hint names (the location inventory's).
     QString controlCaption(QObject *control, const QVariant &hint) override;
 
     QAction *currentAction() const { return m_currentAction.data(); }

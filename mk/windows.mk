@@ -5,7 +5,7 @@
 # prefix of that tree's own, with the Chinese locale (Wine's code page 936, as
 # on the host's machines). WINDOWS_CMAKE passes extra cache options, e.g.
 #   make windows-check WINDOWS_CMAKE=-DUSERLOG_WINDOWS_PIN_MODULE=OFF
-.PHONY: windows-check windows-build
+.PHONY: windows-check windows-build windows-realinput-prepare windows-realinput windows-monkey
 
 WINDOWS_DIR ?= build-windows
 WINDOWS_CMAKE ?=
@@ -38,3 +38,41 @@ windows-check: windows-build
 		$(WINDOWS_WINE_ENV) /usr/lib/wine/wineserver -k 2>/dev/null; \
 		if [ $$status -ne 0 ]; then cat ctest.log; else grep -E 'tests passed|Not Run|Disabled|Skipped' ctest.log; fi; \
 		exit $$status
+
+# ---- Windows under real input ------------------------------------------------
+# make windows-realinput: the Windows real-input tier. Qt's example programs
+# cross-built once into a folder next to the cross Qt
+# (scripts/cross-qt-examples-windows, reused while its stamp matches), a Wine
+# prefix of the tier's own, and tst_windows_realinput of the Linux build
+# ($(BUILD_DIR)), which drives the Windows programs under Wine on Xvfb and
+# openbox with xdotool and compares their records whole (its cases of this
+# tier alone also run on Linux). WINDOWS_REALINPUT_PLATFORMS=windows runs the
+# Windows rows only, =all every case on both platforms.
+# make windows-monkey: seeded random input into two of those programs under
+# Wine through userlog-run.exe (WINDOWS_MONKEY_MINUTES, SEED).
+WINDOWS_REALINPUT_PREFIX = $(CURDIR)/$(WINDOWS_DIR)/wine-realinput
+WINDOWS_REALINPUT_PLATFORMS ?= both
+WINDOWS_MONKEY_MINUTES ?= 2
+WINDOWS_MONKEY_SEED ?= 24
+WINDOWS_REALINPUT_ENV = LANG=$(WINDOWS_LOCALE) LC_ALL=$(WINDOWS_LOCALE) WINEPREFIX=$(WINDOWS_REALINPUT_PREFIX) \
+	WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+
+windows-realinput-prepare: windows-build
+	@./scripts/install-deps base realinput windows
+	@qt=$$(./scripts/cross-qt-windows) && ./scripts/cross-qt-examples-windows "$$qt" >/dev/null
+	@[ -f $(WINDOWS_REALINPUT_PREFIX)/system.reg ] || { $(WINDOWS_REALINPUT_ENV) /usr/lib/wine/wine64 wineboot --init \
+		>$(WINDOWS_DIR)/wineboot-realinput.log 2>&1 && $(WINDOWS_REALINPUT_ENV) /usr/lib/wine/wineserver -w; } \
+		|| { cat $(WINDOWS_DIR)/wineboot-realinput.log; exit 1; }
+
+windows-realinput: windows-realinput-prepare configure
+	@$(call quietly,build-windows-realinput.log,cmake --build $(BUILD_DIR) --target tst_windows_realinput -j $(JOBS))
+	@qt=$$(./scripts/cross-qt-windows) && examples=$$(./scripts/cross-qt-examples-windows "$$qt") \
+		&& cd $(BUILD_DIR)/tests/realinput && $(WINDOWS_REALINPUT_ENV) USERLOG_WINDOWS_QT="$$qt" \
+			USERLOG_WINDOWS_EXAMPLES="$$examples" USERLOG_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_DIR) \
+			USERLOG_REALINPUT_PLATFORMS=$(WINDOWS_REALINPUT_PLATFORMS) QT_QPA_PLATFORM=offscreen \
+			./tst_windows_realinput
+
+windows-monkey: windows-realinput-prepare
+	@qt=$$(./scripts/cross-qt-windows) && examples=$$(./scripts/cross-qt-examples-windows "$$qt") \
+		&& $(WINDOWS_REALINPUT_ENV) USERLOG_WINDOWS_QT="$$qt" ./scripts/windows-monkey --build $(WINDOWS_DIR) \
+			--examples "$$examples" --minutes $(WINDOWS_MONKEY_MINUTES) --seed $(WINDOWS_MONKEY_SEED)

@@ -126,6 +126,13 @@ QString newItemActionMarker(const QString &kind)
     return QStringLiteral("-QAction-新建") + kind;
 }
 
+// What every new-record marker holds: a location without it (nearly every
+// location) needs no marker built and searched for.
+bool mayNameNewItem(const QString &location)
+{
+    return location.contains(QStringLiteral("-QAction-新建"));
+}
+
 // Settlement workspaces whose lock button shares one location, in test order.
 const QStringList &lockWorkspaces()
 {
@@ -217,6 +224,8 @@ void TRVObjectFunctionNameIsNULLDataFunctionPlugin::collectGridCellText(TRVUserL
 void TRVObjectFunctionNameIsNULLDataFunctionPlugin::collectNewItemEntry(TRVUserLogRecord &record)
 {
     const QString &location = record.location;
+    if (!mayNameNewItem(location))
+        return;
     for (const QString &kind : newItemKinds()) {
         if (location.contains(newItemActionMarker(kind))) {
             record.data.insert(QStringLiteral("记录新建入口"),
@@ -249,6 +258,8 @@ void TRVObjectFunctionNameIsNULLDataFunctionPlugin::collapseMacroItem(QString &l
 // menu gets one location; collectData has already noted which menu it was.
 void TRVObjectFunctionNameIsNULLDataFunctionPlugin::collapseNewItem(QString &location)
 {
+    if (!mayNameNewItem(location))
+        return;
     for (const QString &kind : newItemKinds()) {
         const QString contextMenuMarker = QStringLiteral("-PMXBaseMenu-QAction-新建") + kind;
         const QString dropDownMarker = QStringLiteral("-QMenu-QAction-新建") + kind;

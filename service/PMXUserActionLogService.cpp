@@ -18,22 +18,50 @@ PMXUserActionLogService::~PMXUserActionLogService()
     m_logSink = nullptr;
 }
 
-void PMXUserActionLogService::loadSettings(const QString &path)
+QString PMXUserActionLogService::loadSettings(const QString &path)
 {
+    const QString nothing = QStringLiteral("the library delivers no record with this file");
     QString text;
+    QString problem;
     if (QFile::exists(path)) {
         QFile file(path);
         // Unreadable: keep what we have rather than wiping a good configuration.
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            return;
+            return QStringLiteral("cannot be opened for reading: ") + nothing;
         QTextStream stream(&file);
         // Also strips a leading byte-order mark; invalid bytes become U+FFFD.
         TRVQtCompat::setUtf8(stream);
         text = stream.readAll();
+    } else {
+        problem = path.isEmpty() ? QStringLiteral("no settings file given: ") + nothing
+                                 : QStringLiteral("no such file: ") + nothing;
     }
     // Anything that is not a JSON object counts as an empty one.
-    const QJsonObject object = QJsonDocument::fromJson(text.toUtf8()).object();
-    m_settings = object.toVariantHash();
+    const QByteArray utf8 = text.toUtf8();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(utf8, &parseError);
+    m_settings = document.object().toVariantHash();
+    if (!problem.isEmpty())
+        return problem;
+    if (parseError.error != QJsonParseError::NoError) {
+        // Where, as the settings tool counts: lines, and characters in the line.
+        const QByteArray before = utf8.left(parseError.offset);
+        const int lineStart = before.lastIndexOf('\n') + 1;
+        return QStringLiteral("%1:%2: not valid JSON (%3): the library reads it as empty settings; %4")
+            .arg(before.count('\n') + 1)
+            .arg(QString::fromUtf8(before.mid(lineStart)).size() + 1)
+            .arg(parseError.errorString(), nothing);
+    }
+    if (!document.isObject())
+        return QStringLiteral("the top level is %1, not an object: the library reads it as empty "
+                              "settings; %2")
+            .arg(document.isArray() ? QStringLiteral("an array") : QStringLiteral("not an object"),
+                 nothing);
+    for (auto it = m_settings.constBegin(); it != m_settings.constEnd(); ++it) {
+        if (!it.value().toString().isEmpty())
+            return QString();
+    }
+    return QStringLiteral("no entry has configuration text: ") + nothing;
 }
 
 QString PMXUserActionLogService::configValue(const QString &key) const
@@ -59,8 +87,12 @@ QJsonObject PMXUserActionLogService::buildRecord(const QString &url, const QStri
     Q_UNUSED(url)
     Q_UNUSED(config)
     QJsonObject record = baseRecord();
-    for (auto it = data.constBegin(); it != data.constEnd(); ++it)
-        record.insert(it.key(), convertValue(it.key(), it.value()));
+    for (auto it = data.constBegin(); it != data.constEnd(); ++it) {
+        // The key's text is made from the object's storage at each call of
+        // key(): once is enough.
+        const QString key = it.key();
+        record.insert(key, convertValue(key, it.value()));
+    }
     return record;
 }
 

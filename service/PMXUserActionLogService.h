@@ -24,8 +24,10 @@ public:
 
     // Replaces the settings from a UTF-8 JSON file. A missing file or one that
     // is not a JSON object gives empty settings; a file that exists but cannot
-    // be opened leaves the settings as they were.
-    void loadSettings(const QString &path);
+    // be opened leaves the settings as they were. Returns what is wrong with
+    // the file when the library can deliver nothing with it, in the words of
+    // `userlog-settings check` (its first error), or an empty text.
+    QString loadSettings(const QString &path);
 
     // Looks up the configuration of url and, when there is one, builds the
     // record and hands it to the log sink as compact JSON.

@@ -7,6 +7,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLocale>
+#include <QMap>
 #include <QSharedPointer>
 
 namespace {
@@ -22,6 +24,36 @@ const QString kProjectOpenTime = QStringLiteral("prjopentime");
 QString offsetCode(int productId)
 {
     return QString::number(qint64(productId) + 10000);
+}
+
+// beginTime.toString("yyyy-MM-dd HH:mm:ss"), the same text made without the
+// locale's general date formatting. Qt 5 formats with the system locale,
+// whose digits are written as they are; years of four digits only.
+QString triggerTimeText(const QDateTime &time)
+{
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    static const bool plainDigits = QLocale::system().toString(0) == QLatin1String("0");
+    if (!time.isValid() || !plainDigits || date.year() < 1000 || date.year() > 9999)
+        return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    char text[20];
+    const auto two = [&text](int at, int value) {
+        text[at] = char('0' + value / 10);
+        text[at + 1] = char('0' + value % 10);
+    };
+    two(0, date.year() / 100);
+    two(2, date.year() % 100);
+    text[4] = '-';
+    two(5, date.month());
+    text[7] = '-';
+    two(8, date.day());
+    text[10] = ' ';
+    two(11, clock.hour());
+    text[13] = ':';
+    two(14, clock.minute());
+    text[16] = ':';
+    two(17, clock.second());
+    return QString::fromLatin1(text, 19);
 }
 
 bool isProjectEvent(const QString &url)
@@ -72,9 +104,16 @@ void TRVUserActionLog::init(const QString &settingsFile)
                                                 "initialised, call ignored"));
         return;
     }
-    loadSettings(settingsFile);
+    // A host that delivers nothing learns why, once: what the settings tool
+    // would say first about the file.
+    const QString problem = loadSettings(settingsFile);
+    if (!problem.isEmpty())
+        TRVUserLogLogging::error(QStringLiteral("settings file %1: %2")
+                                     .arg(settingsFile.isEmpty() ? QStringLiteral("\"\"") : settingsFile,
+                                          problem));
     m_controlManager = new TRVControlManager();
     m_controlManager->setUp();
+    m_controlManager->setCapturing(m_enabled);
     configureFrustrationRecords();
     const bool connected = connect(
         m_controlManager, SIGNAL(sendUserActionLog(QDateTime,QDateTime,QString,QJsonObject)),
@@ -300,6 +339,9 @@ void TRVUserActionLog::finishAction(const QString &name, QJsonObject data)
 void TRVUserActionLog::setEnabled(bool enabled)
 {
     m_enabled = enabled;
+    // Off means off: no capture and no line either, until switched on again.
+    if (m_controlManager)
+        m_controlManager->setCapturing(enabled);
 }
 
 void TRVUserActionLog::setRecordLevel(int level)
@@ -322,8 +364,7 @@ void TRVUserActionLog::recordAction(const QDateTime &beginTime, const QDateTime 
     const int lastSeparator = qMax(url.lastIndexOf(QLatin1Char('-')),
                                    url.lastIndexOf(QLatin1Char('|')));
     data.insert(QStringLiteral("actionName"), url.mid(lastSeparator + 1));
-    data.insert(QStringLiteral("trigertime"),
-                beginTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    data.insert(QStringLiteral("trigertime"), triggerTimeText(beginTime));
     const qint32 duration = static_cast<qint32>(beginTime.msecsTo(endTime));
     data.insert(kDuration, QString::number(duration));
     deliverLog(url, data);
@@ -359,8 +400,10 @@ QJsonObject TRVUserActionLog::buildRecord(const QString &url, const QString &con
 {
     QJsonObject record = PMXUserActionLogService::buildRecord(url, config, data);
 
-    // Fixed fields of the location: "key=value" pairs separated by ";".
-    QJsonObject pairs;
+    // Fixed fields of the location: "key=value" pairs separated by ";". A
+    // map keeps them as a JSON object would (the last of a key, in key
+    // order) without building one.
+    QMap<QString, QString> pairs;
     const QStringList parts = config.split(QLatin1Char(';'));
     for (const QString &part : parts) {
         const QStringList pieces = part.split(QLatin1Char('='));

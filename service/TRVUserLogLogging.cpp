@@ -4,7 +4,7 @@
 #  include <qt_windows.h>
 #endif
 
-Q_LOGGING_CATEGORY(lcUserLogError, "userlog.error", QtDebugMsg)
+Q_LOGGING_CATEGORY(lcUserLogError, "userlog.error", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcUserLogTrace, "userlog.trace", QtDebugMsg)
 Q_LOGGING_CATEGORY(lcUserLogDelivery, "userlog.delivery", QtDebugMsg)
 
@@ -12,7 +12,7 @@ namespace TRVUserLogLogging {
 
 void error(const QString &text)
 {
-    qCDebug(lcUserLogError).noquote() << QStringLiteral("TRVUserLogError:") + text;
+    qCWarning(lcUserLogError).noquote() << QStringLiteral("TRVUserLogError:") + text;
 }
 
 void trace(const QString &tag, const QString &text)

@@ -24,7 +24,7 @@ private slots:
     void triggerIsConsumedByTheFirstClaimedSignal_data();
     void triggerIsConsumedByTheFirstClaimedSignal();
     void destroyedTriggerIsForgotten();
-    void repeatedTriggerConnectsOnce();
+    void repeatedTriggerMakesNoConnection();
     void outerWidgetDestroyedInsideInnerAction();
     void modalWindowEndsTheRunningAction_data();
     void modalWindowEndsTheRunningAction();
@@ -169,9 +169,9 @@ void tst_CaptureHelpers::destroyedTriggerIsForgotten()
              QStringLiteral("KeyTrigger"));
 }
 
-// A control used as trigger click after click keeps one destroyed()
-// connection per data manager, however often it triggers.
-void tst_CaptureHelpers::repeatedTriggerConnectsOnce()
+// A control used as trigger click after click gets no connection from the
+// data managers, however often it triggers: the guard alone follows it.
+void tst_CaptureHelpers::repeatedTriggerMakesNoConnection()
 {
     struct CountingEmitter : CaptureEmitter
     {
@@ -188,7 +188,7 @@ void tst_CaptureHelpers::repeatedTriggerConnectsOnce()
     }
 
     QCOMPARE(m_helper->logged.size(), 20);
-    QCOMPARE(a->receivers(SIGNAL(destroyed(QObject*))) - before, m_helper->dataManagers().size());
+    QCOMPARE(a->receivers(SIGNAL(destroyed(QObject*))) - before, 0);
 }
 
 void tst_CaptureHelpers::outerWidgetDestroyedInsideInnerAction()

@@ -223,7 +223,7 @@ void tst_CaptureHook::claimBySignatureNeedsTheDeclaringClass()
 {
     // clicked(bool) belongs to QAbstractButton; QPushButton's numbering has no
     // local index for it, so the claim is refused with a message.
-    QTest::ignoreMessage(QtDebugMsg, "TRVUserLogError:no signal clicked(bool) declared by QPushButton");
+    QTest::ignoreMessage(QtWarningMsg, "TRVUserLogError:no signal clicked(bool) declared by QPushButton");
     const int before = m_helper->claimedSignals().size();
     m_helper->claimSignal(&QPushButton::staticMetaObject, "clicked(bool)");
     QCOMPARE(m_helper->claimedSignals().size(), before);
@@ -362,7 +362,7 @@ void tst_CaptureHook::senderDestroyedBySlotIsClosedLater()
 
 void tst_CaptureHook::secondInstallFails()
 {
-    QTest::ignoreMessage(QtDebugMsg, "TRVUserLogError:hook 函数失败");
+    QTest::ignoreMessage(QtWarningMsg, "TRVUserLogError:hook 函数失败");
     QVERIFY(!TRVSignalDispatch::install());
     QVERIFY(TRVSignalHookManager::instance().isInstalled());
     QVERIFY(TRVSignalHookManager::instance().ready());

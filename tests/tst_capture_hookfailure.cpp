@@ -41,7 +41,7 @@ void tst_CaptureHookFailure::setOverOursLeavesOursInert()
     QVERIFY(TRVSignalDispatch::install());
 
     qt_register_signal_spy_callbacks(&foreignSet);
-    QTest::ignoreMessage(QtDebugMsg, "TRVUserLogError:hook 卸载失败");
+    QTest::ignoreMessage(QtWarningMsg, "TRVUserLogError:hook 卸载失败");
     TRVSignalHookManager::instance().uninstallAll();
 
     QCOMPARE(qt_signal_spy_callback_set.loadRelaxed(), &foreignSet);
@@ -50,7 +50,7 @@ void tst_CaptureHookFailure::setOverOursLeavesOursInert()
     QCOMPARE(helper->matchCalls, 0);
 
     // Ours may still be reached through the foreign set: it is never re-armed.
-    QTest::ignoreMessage(QtDebugMsg, "TRVUserLogError:hook 函数失败");
+    QTest::ignoreMessage(QtWarningMsg, "TRVUserLogError:hook 函数失败");
     QVERIFY(!TRVSignalDispatch::install());
 
     qt_register_signal_spy_callbacks(nullptr);

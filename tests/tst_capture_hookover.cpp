@@ -63,7 +63,7 @@ void tst_CaptureHookOver::coveredHandlersStopAtUninstall()
     emit emitter.fired(1);
     QCOMPARE(helper->events, QStringList({"before:e", "after:e"}));
 
-    QTest::ignoreMessage(QtDebugMsg, "TRVUserLogError:hook 卸载失败");
+    QTest::ignoreMessage(QtWarningMsg, "TRVUserLogError:hook 卸载失败");
     TRVSignalHookManager::instance().uninstallAll();
     QCOMPARE(qt_signal_spy_callback_set.loadAcquire(), &overSet);
     const int callsBefore = overCalls;

@@ -186,7 +186,7 @@ void tst_CaptureQueue::wrongPopLeavesEverythingUnchanged()
     chain.pushStep(QStringLiteral("B"));
     chain.queueAction(makeRecord(QStringLiteral("B"), 0, 1, 2, 0));
 
-    QTest::ignoreMessage(QtDebugMsg, "TRVUserLogError:删除url:A,在path中不存在!");
+    QTest::ignoreMessage(QtWarningMsg, "TRVUserLogError:删除url:A,在path中不存在!");
     chain.popStep(QStringLiteral("A"));
 
     QCOMPARE(chain.operationChain(), QStringList({"A", "B"}));
@@ -199,7 +199,7 @@ void tst_CaptureQueue::wrongPopLeavesEverythingUnchanged()
     chain.popStep(QStringLiteral("A"));
     QCOMPARE(spy.size(), 2);
 
-    QTest::ignoreMessage(QtDebugMsg, "TRVUserLogError:删除url:A,在path中不存在!");
+    QTest::ignoreMessage(QtWarningMsg, "TRVUserLogError:删除url:A,在path中不存在!");
     chain.popStep(QStringLiteral("A"));   // empty chain
     QCOMPARE(spy.size(), 2);
 }
@@ -208,7 +208,7 @@ void tst_CaptureQueue::recordQueuedWithoutStepIsNotLost()
 {
     TRVOperationChain chain;
     QSignalSpy spy(&chain, &TRVOperationChain::sendUserActionLog);
-    QTest::ignoreMessage(QtDebugMsg, "TRVUserLogError:queueAction without a step: lost");
+    QTest::ignoreMessage(QtWarningMsg, "TRVUserLogError:queueAction without a step: lost");
 
     chain.queueAction(makeRecord(QStringLiteral("lost"), 0, 1, 2, 0));
 

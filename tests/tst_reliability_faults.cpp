@@ -500,7 +500,7 @@ void tst_ReliabilityFaults::localLogFileOnFullDevice()
     ReliabilityScript script;
     QVERIFY(script.show());
 
-    QTest::ignoreMessage(QtDebugMsg,
+    QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^TRVUserLogError:.*/dev/full")));
     const QStringList expected = script.perform(0);
 
@@ -594,7 +594,7 @@ void tst_ReliabilityFaults::localLogFileOnRestrictedFileSystem()
     ReliabilityScript script;
     QVERIFY(script.show());
     if (kind == QLatin1String("full"))
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^TRVUserLogError:.*/log")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^TRVUserLogError:.*/log")));
     const QStringList expected = script.perform(0);
 
     QCOMPARE(urlsOf(sink), expected);

@@ -377,10 +377,10 @@ void ServiceContextTest::missingTablesAndRecords()
     Fixture f;
     f.service.setProjectDatabase(database);
 
-    QTest::ignoreMessage(QtDebugMsg,
+    QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^TRVUserLogError:.*") + error));
     if (removed.size() == 3)
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^TRVUserLogError:.*ProjectInfo")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^TRVUserLogError:.*ProjectInfo")));
     const QJsonObject record = f.record();
     QVERIFY(!record.isEmpty());
     QCOMPARE(record.contains(QStringLiteral("prjid")), hasPrjid);

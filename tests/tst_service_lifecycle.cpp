@@ -141,7 +141,7 @@ void ServiceLifecycleTest::secondInitIsIgnored()
     TRVControlManager *manager = service.controlManager();
 
     const QString other = QStringLiteral("Job|Frame-Form-PMXButton-Other");
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^TRVUserLogError:.*init")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^TRVUserLogError:.*init")));
     service.init(writeSettings(QStringLiteral("second.json"), {{other, QStringLiteral("b=2")}}));
     QCOMPARE(service.controlManager(), manager);
 

@@ -401,7 +401,7 @@ void ServiceRecordTest::noLogSink()
     service.loadSettings(settings);
     service.setLocalLogFile(log);
 
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^TRVUserLogError:.*sink")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^TRVUserLogError:.*sink")));
     QJsonObject data;
     const QDateTime now = QDateTime::currentDateTime();
     service.recordAction(now, now, kAction, data);

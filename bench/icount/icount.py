@@ -41,6 +41,22 @@ MAX_UNCLAIMED_SHARE = 30       # instructions over the do-nothing set
 MAX_WATCHED_SPREAD = 2         # between 0, 100 and 10,000 watched widgets
 MAX_WORKLOAD_SHARE = 0.2       # per cent more instructions with the library
 
+# Inputs the library acts on, against Qt's own handling of them: the
+# library's share at most this fraction of Qt's figure, or at most this many
+# instructions.
+INPUTS = (
+    ("click-unconfigured", "click on a watched push button, url not configured"),
+    ("click-configured", "click on a watched push button, url configured"),
+    ("key-line-edit", "key press+release typed into a watched line edit"),
+    ("press-unwatched", "mouse press+release on an unwatched widget"),
+)
+INPUT_TARGETS = {
+    "click-unconfigured": ("fraction", 0.25),
+    "click-configured": ("fraction", 0.5),
+    "key-line-edit": ("fraction", 0.25),
+    "press-unwatched": ("instructions", 2000),
+}
+
 
 def valgrind(out_pattern, command):
     # Without address-space randomisation where the machine allows it: heap
@@ -109,6 +125,10 @@ def per_operation(counts):
     return result
 
 
+def fraction_text(value):
+    return {0.25: "1/4", 0.5: "1/2"}.get(value, "%g" % value)
+
+
 def figure(value):
     return "%d" % value if value == int(value) else "%.1f" % value
 
@@ -142,9 +162,10 @@ def main():
     build, settings = sys.argv[1], sys.argv[2]
     hotpaths = os.path.join(build, "bench", "icount", "userlog-icount-hotpaths")
     workload = os.path.join(build, "bench", "icount", "userlog-icount-workload")
+    inputs = os.path.join(build, "bench", "icount", "userlog-icount-input")
     library = os.path.join(build, "libTRVUserActionLog.so")
     clock = os.path.join(build, "bench", "icount", "libuserlog-icount-clock.so")
-    for path in (hotpaths, workload, library, clock):
+    for path in (hotpaths, workload, inputs, library, clock):
         if not os.path.exists(path):
             print("icount: %s is missing" % path, file=sys.stderr)
             return 2
@@ -156,6 +177,9 @@ def main():
         "qt": valgrind(os.path.join(work, "qt.%p"), [workload]),
         "library": valgrind(os.path.join(work, "library.%p"),
                             [workload, "--library", library, "--settings", settings]),
+        "input-qt": valgrind(os.path.join(work, "input-qt.%p"), [inputs]),
+        "input-library": valgrind(os.path.join(work, "input-library.%p"),
+                                  [inputs, "--library", library]),
     }
     processes = {}
     for name, command in commands.items():
@@ -179,6 +203,8 @@ def main():
     ops = per_operation(read_dumps(work, "hot."))
     qt_workload = read_dumps(work, "qt.").get("workload")
     library_workload = read_dumps(work, "library.").get("workload")
+    input_qt = per_operation(read_dumps(work, "input-qt."))
+    input_library = per_operation(read_dumps(work, "input-library."))
     with open(os.path.join(work, "hot.log")) as output:
         watched = re.search(r"^watched (\d+) (\d+) (\d+)$", output.read(), re.M)
 
@@ -188,6 +214,9 @@ def main():
     expected += ["event/%s/%s" % (kind, variant) for kind, _ in EVENTS for variant in ("qt", "library")]
     expected += ["service/record-unconfigured", "service/record-configured"]
     missing = [name for name in expected if name not in ops]
+    missing += ["input/%s (%s)" % (kind, variant) for kind, _ in INPUTS
+                for variant, counted in (("qt", input_qt), ("library", input_library))
+                if "input/" + kind not in counted]
     if missing or qt_workload is None or library_workload is None or not watched:
         print("icount: counts missing from the dumps in %s: %s" % (work, ", ".join(missing) or "workload"),
               file=sys.stderr)
@@ -241,6 +270,20 @@ def main():
     table.row("recordAction, unconfigured url", (figure(round(unconfigured)), "", "", ""))
     table.row("recordAction, configured url, database, window data",
               (figure(round(configured)), "", "", "%.2f" % (configured / unconfigured)))
+
+    table.section("Inputs the library acts on (window-system delivery, repaints sent; 100 other "
+                  "watched widgets): Qt alone, library")
+    table.header(("qt", "library", "share", "of qt"))
+    for kind, label in INPUTS:
+        qt, lib = input_qt["input/" + kind], input_library["input/" + kind]
+        share = lib - qt
+        rule, limit = INPUT_TARGETS[kind]
+        if rule == "fraction":
+            target, met = "<=%s qt" % fraction_text(limit), share <= qt * limit
+        else:
+            target, met = "<=%d" % limit, share <= limit
+        table.row(label, (figure(round(qt)), figure(round(lib)), figure(round(share)),
+                          "%.3f" % (share / qt)), target, met)
 
     share = (library_workload - qt_workload) * 100.0 / qt_workload
     table.section("Host workload (30,000-row model, proxy, shown tree view; sort, 5 filters, "

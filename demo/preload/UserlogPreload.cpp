@@ -1,141 +1,60 @@
 // Brings the user-action log library into an unmodified Qt Widgets program.
-// Preloaded with LD_PRELOAD (scripts/userlog-run does it), this library
-// registers a start-up function that Qt calls while the program constructs
-// its application object; the function loads libTRVUserActionLog, gives it a
-// log sink that writes JSON lines, and initialises it with a settings file.
-//
-// Environment:
-//   USERLOG_SETTINGS  the settings file (without one nothing is delivered, but
-//                     the per-delivery debug line still shows every location)
-//   USERLOG_OUTPUT    file that receives one JSON line per delivered record,
-//                     {"url":…,"record":{…}}; standard error when unset
-//   USERLOG_LIBRARY   the library to load (default: the build tree's)
-//   USERLOG_TRACE     file that receives every captured action on a timeline
-//                     (Trace Event Format, for a trace viewer); none when unset
+// On Linux it is preloaded with LD_PRELOAD (scripts/userlog-run does it); on
+// Windows userlog-run.exe loads userlog-preload.dll into the program before
+// its main() runs. Either way this library registers a start-up function
+// that Qt calls while the program constructs its application object; the
+// function loads the library, gives it a log sink that writes JSON lines,
+// and initialises it with a settings file (UserlogStart.h: the environment
+// it reads).
 
-#include "ActionTimeline.h"
-#include "ITRVUserActionLogService.h"
-#include "ITRVUserLogSink.h"
+#include "UserlogStart.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLibrary>
 
-#include <cstdio>
+#if defined(Q_OS_WIN)
+#  include <qt_windows.h>
+#  include <string>
+#endif
 
 namespace {
 
-void note(const QString &text)
+#if defined(Q_OS_WIN)
+// TRVUserActionLog.dll beside this DLL.
+QString libraryBesideThisModule()
 {
-    std::fprintf(stderr, "userlog-preload: %s\n", text.toLocal8Bit().constData());
+    HMODULE self = nullptr;
+    wchar_t path[MAX_PATH * 4];
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(&libraryBesideThisModule), &self))
+        return QStringLiteral("TRVUserActionLog.dll");
+    const DWORD length = GetModuleFileNameW(self, path, MAX_PATH * 4);
+    QString folder = QString::fromWCharArray(path, int(length));
+    folder.truncate(folder.lastIndexOf(QLatin1Char('\\')) + 1);
+    return folder + QStringLiteral("TRVUserActionLog.dll");
 }
 
-// Every record as one JSON line; flushed at once, so a program that ends
-// abruptly loses nothing that was delivered.
-class JsonLinesSink : public ITRVUserLogSink
+// userlog-run.exe waits on this event to tell a program that ended before
+// it made its application object from one that made it.
+void tellLauncher()
 {
-public:
-    bool open(const QString &path)
-    {
-        if (path.isEmpty())
-            return m_file.open(stderr, QIODevice::WriteOnly);
-        m_file.setFileName(path);
-        return m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+    const std::wstring name = L"Local\\userlog-run-" + std::to_wstring(GetCurrentProcessId());
+    if (HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, name.c_str())) {
+        SetEvent(event);
+        CloseHandle(event);
     }
-
-    void setTimeline(ActionTimeline *timeline) { m_timeline = timeline; }
-
-    void writeLog(const QString &url, const QString &text) override
-    {
-        if (m_timeline)
-            m_timeline->recordDelivered(url, text);
-        const QJsonObject line{
-            {QStringLiteral("url"), url},
-            {QStringLiteral("record"), QJsonDocument::fromJson(text.toUtf8()).object()}};
-        m_file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
-        m_file.flush();
-    }
-
-private:
-    QFile m_file;
-    ActionTimeline *m_timeline = nullptr;
-};
-
-struct PreloadState
-{
-    QLibrary library;
-    JsonLinesSink sink;
-    ActionTimeline timeline;
-    ITRVUserActionLogService *service = nullptr;
-};
-
-PreloadState *state = nullptr;
-
-void stopUserLog()
-{
-    if (!state)
-        return;
-    // The trace first: it asks the library for the actions still open.
-    state->timeline.close();
-    state->sink.setTimeline(nullptr);
-    // Deleting the service removes the library's hooks before Qt tears down.
-    delete state->service;
-    state->service = nullptr;
 }
+#endif
 
 void startUserLog()
 {
+#if defined(Q_OS_WIN)
+    tellLauncher();
+    startUserLogFromEnvironment(libraryBesideThisModule(), "userlog-preload");
+#else
     // Programs started by this one should not get the preload too.
     qunsetenv("LD_PRELOAD");
-
-    QCoreApplication *app = QCoreApplication::instance();
-    if (state || !app)
-        return;
-    if (!app->inherits("QApplication")) {
-        note(QStringLiteral("not a Qt Widgets program (no QApplication); nothing loaded"));
-        return;
-    }
-
-    state = new PreloadState;
-    const QString libraryPath = qEnvironmentVariableIsSet("USERLOG_LIBRARY")
-        ? qEnvironmentVariable("USERLOG_LIBRARY")
-        : QStringLiteral(USERLOG_BUILD_LIBRARY_PATH);
-    state->library.setFileName(libraryPath);
-    using Create = ITRVUserActionLogService *(*)(void *, QString);
-    auto create = reinterpret_cast<Create>(state->library.resolve("getUserActionLogService"));
-    if (!create) {
-        note(QStringLiteral("cannot load %1: %2").arg(libraryPath, state->library.errorString()));
-        return;
-    }
-    const QString output = qEnvironmentVariable("USERLOG_OUTPUT");
-    if (!state->sink.open(output)) {
-        note(QStringLiteral("cannot open %1 for the records").arg(output));
-        return;
-    }
-    state->service = create(static_cast<ITRVUserLogSink *>(&state->sink),
-                            QStringLiteral("userlog-preload"));
-    if (!state->service)
-        return;
-
-    const QString settings = qEnvironmentVariable("USERLOG_SETTINGS");
-    if (settings.isEmpty())
-        note(QStringLiteral("USERLOG_SETTINGS is not set: no record will be delivered"));
-    state->service->init(settings);
-    const QString trace = qEnvironmentVariable("USERLOG_TRACE");
-    if (!trace.isEmpty()) {
-        if (state->timeline.open(trace, QFileInfo(QCoreApplication::applicationFilePath()).fileName())
-            && state->timeline.attach(state->service)) {
-            state->sink.setTimeline(&state->timeline);
-        } else {
-            note(QStringLiteral("no trace: %1").arg(state->timeline.errorString()));
-        }
-    }
-    QObject::connect(app, &QCoreApplication::aboutToQuit, &stopUserLog);
-    note(QStringLiteral("%1 loaded into %2").arg(state->library.fileName(),
-                                                QCoreApplication::applicationFilePath()));
+    startUserLogFromEnvironment(QStringLiteral(USERLOG_BUILD_LIBRARY_PATH), "userlog-preload");
+#endif
 }
 
 } // namespace

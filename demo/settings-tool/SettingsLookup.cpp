@@ -1,6 +1,7 @@
 #include "SettingsLookup.h"
 
 #include "SettingsFileScanner.h"
+#include "SettingsKeyLookup.h"
 #include "SettingsSource.h"
 #include "TRVFrustrationDetector.h"
 #include "TRVFrustrationSettings.h"
@@ -8,12 +9,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 namespace {
-
-// Marks a configuration text that stands for the key behind it.
-const QChar keyMarker(0x1);
 
 // The form of the lookup in which key answered url.
 QString formOf(const QString &url, const QString &key)
@@ -76,28 +73,13 @@ int SettingsLookup::run()
         return 1;
     }
 
-    // Which key: the same lookup on a copy in which every text that is not
-    // empty is replaced by its own key. Presence and emptiness, all the
-    // lookup decides on, stay as they were.
-    QJsonObject named;
-    const QJsonObject settings = source.document().object();
-    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
-        const bool hasText = !store.PMXUserActionLogService::configValue(it.key()).isEmpty();
-        named.insert(it.key(), hasText ? keyMarker + it.key() : QString());
-    }
-    QTemporaryDir scratch;
-    const QString namedPath = scratch.filePath(QStringLiteral("named.json"));
-    QFile namedFile(namedPath);
-    if (!scratch.isValid() || !namedFile.open(QIODevice::WriteOnly)
-        || namedFile.write(QJsonDocument(named).toJson()) < 0) {
+    // Which key: the library's lookup on a copy whose texts name their keys.
+    const SettingsKeyLookup keys(source.document().object(), store, SettingsKeyLookup::EntriesWithText);
+    if (!keys.isValid()) {
         m_out << "userlog-settings: cannot write a scratch file" << Qt::endl;
         return 2;
     }
-    namedFile.close();
-    TRVUserActionLog namedStore(nullptr);
-    namedStore.loadSettings(namedPath);
-    const QString answer = namedStore.configValue(m_url);
-    const QString key = answer.startsWith(keyMarker) ? answer.mid(1) : QString();
+    const QString key = keys.keyFor(m_url);
 
     int line = 0;
     for (const SettingsFileScanner::Member &member : SettingsFileScanner::scan(source.text())) {

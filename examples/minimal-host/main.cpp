@@ -42,7 +42,11 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const QString libraryPath = args.value(1, QStringLiteral(USERLOG_LIBRARY));
+    // A shipped host loads the library from beside its executable, wherever
+    // it was installed or moved to; QLibrary adds the platform's prefix and
+    // suffix (libTRVUserActionLog.so, TRVUserActionLog.dll).
+    const QString libraryPath = args.value(
+        1, QCoreApplication::applicationDirPath() + QStringLiteral("/TRVUserActionLog"));
     const QString settingsPath = args.value(2, QStringLiteral(USERLOG_SETTINGS_EXAMPLE));
 
     QTextStream err(stderr);
@@ -58,7 +62,12 @@ int main(int argc, char *argv[])
     print(QStringLiteral("library: ") + library.fileName());
 
     PrintingLogSink sink;
-    ITRVUserActionLogService *service = create(&sink, QStringLiteral("minimal-host"));
+    // The library takes the sink as a void pointer and reads it as an
+    // ITRVUserLogSink: hand it that pointer. A sink deriving from QObject
+    // first and from the interface second starts elsewhere in the object,
+    // and &sink alone would point at its QObject part.
+    ITRVUserActionLogService *service =
+        create(static_cast<ITRVUserLogSink *>(&sink), QStringLiteral("minimal-host"));
     if (!service) {
         err << "minimal-host: the library returned no service" << Qt::endl;
         return 2;

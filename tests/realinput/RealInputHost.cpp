@@ -1,6 +1,11 @@
 // The real-input tests' own host: a plain Qt Widgets program with the kinds
-// of windows the library has to read right, run under scripts/userlog-run so
-// the library comes in as a host loads it. It knows nothing of the library.
+// of windows the library has to read right. On Linux it runs under
+// scripts/userlog-run, so the library comes in as a host loads it, and the
+// program knows nothing of the library. Its Windows build (the Windows
+// real-input tier, built with USERLOG_HOST_LOADS_LIBRARY) loads
+// TRVUserActionLog.dll itself once its QApplication exists, as the host
+// does, with the settings and records file the environment names
+// (demo/preload/UserlogStart.h).
 //
 //   main window  "Real input host": a notes editor as central widget (its
 //                caption lookup runs in a main window's layout), a dock with
@@ -191,9 +196,18 @@ private:
     QTextEdit *m_notes;
 };
 
+#if defined(USERLOG_HOST_LOADS_LIBRARY)
+#  include "UserlogStart.h"
+#endif
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+#if defined(USERLOG_HOST_LOADS_LIBRARY)
+    startUserLogFromEnvironment(QCoreApplication::applicationDirPath()
+                                    + QStringLiteral("/TRVUserActionLog.dll"),
+                                "userlog-realinput-host");
+#endif
     HostWindow window;
     window.show();
     return app.exec();

@@ -118,7 +118,9 @@ bool RealInputSession::launch(const QString &program, const QByteArray &settings
     m_program->setStandardOutputFile(m_dir.filePath(QStringLiteral("program.log")));
     QStringList runArgs{QStringLiteral("--settings"), settingsFile.fileName(),
                         QStringLiteral("--output"), m_dir.filePath(QStringLiteral("records.jsonl")),
-                        QStringLiteral("--show-locations"), QStringLiteral("--"), program};
+                        QStringLiteral("--show-locations")};
+    runArgs += m_runOptions;
+    runArgs += {QStringLiteral("--"), program};
     runArgs += args;
     m_program->start(QStringLiteral(USERLOG_SOURCE_DIR "/scripts/userlog-run"), runArgs);
     if (!m_program->waitForStarted(30000))
@@ -351,6 +353,50 @@ bool RealInputSession::type(const QString &text)
         || fail(QStringLiteral("xdotool type failed"));
 }
 
+bool RealInputSession::wheel(const QJsonObject &entry, int clicks)
+{
+    if (entry.isEmpty())
+        return fail(QStringLiteral("nothing to turn the wheel over"));
+    const int x = entry.value(QStringLiteral("x")).toInt() + entry.value(QStringLiteral("w")).toInt() / 2;
+    const int y = entry.value(QStringLiteral("y")).toInt() + entry.value(QStringLiteral("h")).toInt() / 2;
+    // X buttons 4 and 5: the wheel turned up and down, one notch each.
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
+                QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(qAbs(clicks)),
+                QStringLiteral("--delay"), QStringLiteral("150"),
+                clicks > 0 ? QStringLiteral("5") : QStringLiteral("4")})
+        || fail(QStringLiteral("xdotool could not turn the wheel"));
+}
+
+bool RealInputSession::minimizeActiveWindow()
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("windowminimize"),
+                                           QStringLiteral("--sync")})
+        || fail(QStringLiteral("xdotool could not minimise the active window"));
+}
+
+bool RealInputSession::restoreWindow(const QString &title)
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                           QStringLiteral("^%1$").arg(title), QStringLiteral("windowactivate"),
+                                           QStringLiteral("--sync")})
+        || fail(QStringLiteral("xdotool could not bring back \"%1\"").arg(title));
+}
+
+bool RealInputSession::waitForSystemActiveWindow(const QString &title, int timeoutMs)
+{
+    return waitUntil([&] {
+        QProcess process;
+        process.setProcessEnvironment(m_env);
+        process.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
+        if (!process.waitForFinished(10000))
+            return false;
+        // Qt's xcb platform adds " — " and the program's name to a title.
+        const QString name = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        return name == title || name.startsWith(title + QStringLiteral(" \u2014 "));
+    }, timeoutMs) || fail(QStringLiteral("the window manager shows no active window \"%1\"").arg(title));
+}
+
 bool RealInputSession::waitForExit(int timeoutMs)
 {
     if (!m_program)
@@ -389,7 +435,10 @@ QStringList RealInputSession::captured() const
         const int at = line.indexOf(marker);
         if (at < 0)
             continue;
-        const QString rest = line.mid(at + marker.size());
+        // A Windows program's standard error ends its lines with CR LF.
+        QString rest = line.mid(at + marker.size());
+        if (rest.endsWith(QLatin1Char('\r')))
+            rest.chop(1);
         const int data = rest.indexOf(QStringLiteral(" data:{"));
         result.append(data < 0 ? rest : rest.left(data) + QLatin1Char(' ') + rest.mid(data + 6));
     }

@@ -25,6 +25,8 @@ public:
 
     // The X server and the window manager; false (with a reason) on failure.
     bool startDisplay();
+    // Options for scripts/userlog-run of the next launch (--inventory FILE).
+    void addRunOptions(const QStringList &options) { m_runOptions += options; }
     // Starts the program with the library; settings is the settings JSON.
     bool launch(const QString &program, const QByteArray &settings, const QStringList &args = {});
 
@@ -59,6 +61,19 @@ public:
     bool wheel(const QJsonObject &entry, int turns, bool up);
     bool key(const QString &keys);
     bool type(const QString &text);
+    // Turns the mouse wheel over the entry's centre: clicks > 0 away from
+    // the user (down the list), < 0 towards.
+    bool wheel(const QJsonObject &entry, int clicks);
+    // Asks the window manager to minimise the active window, and to bring
+    // back (map and activate) the window of that title.
+    bool minimizeActiveWindow();
+    bool restoreWindow(const QString &title);
+    // Waits until the window manager's active window has that title: also
+    // for a window that is none of the program's Qt widgets (a system
+    // dialog), which the probe cannot see.
+    bool waitForSystemActiveWindow(const QString &title, int timeoutMs = 30000);
+    // The session's own folder: the program's working folder.
+    QString folder() const { return m_dir.path(); }
 
     // Alt+F4 to the window manager, and the program's end.
     bool closeActiveWindow() { return key(QStringLiteral("alt+F4")); }
@@ -81,7 +96,9 @@ public:
 
     static QString exampleProgram(const QString &relative);
 
-private:
+protected:
+    // The Windows tier's session (windows/WineSession.h) starts its programs
+    // under Wine on the same display.
     QJsonArray probe() const;
     bool run(const QString &tool, const QStringList &args, int timeoutMs = 30000);
     bool fail(const QString &why);
@@ -93,4 +110,5 @@ private:
     std::unique_ptr<QProcess> m_wm;
     std::unique_ptr<QProcess> m_program;
     QString m_failure;
+    QStringList m_runOptions;
 };

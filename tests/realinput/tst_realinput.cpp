@@ -3,6 +3,7 @@
 // Every case ends by closing the program's window through the window
 // manager and waiting for the program to end, so nothing can still arrive.
 
+#include "RealInputRecords.h"
 #include "RealInputSession.h"
 
 #include <QDir>
@@ -28,51 +29,9 @@ namespace {
 const QString kHost = QStringLiteral(USERLOG_REALINPUT_HOST);
 const QString kHostTitle = QStringLiteral("Real input host");
 
-// Captured actions are "url data"; the data is what the library's record
-// carries from the action (fnTrigger, fnControlState, ...). Nested actions
-// arrive innermost first when the outermost ends.
-QString action(const QString &url, const QString &data)
-{
-    return url + QLatin1Char(' ') + data;
-}
-
-// Settings that configure every url of the expected actions, each with a
-// fncode of its own, so the log sink's records can be compared too.
-QByteArray settingsFor(const QStringList &expected)
-{
-    QJsonObject settings;
-    int code = 7001;
-    for (const QString &line : expected) {
-        const QString url = line.left(line.lastIndexOf(QStringLiteral(" {")));
-        if (!settings.contains(url))
-            settings.insert(url, QStringLiteral("fncode=%1").arg(code++));
-    }
-    return QJsonDocument(settings).toJson();
-}
-
-// Every delivered record is the captured action's data, the settings
-// entry's fields and the library's own keys, and nothing else.
-void compareRecords(const RealInputSession &session, const QStringList &expected)
-{
-    const QJsonObject settings = QJsonDocument::fromJson(settingsFor(expected)).object();
-    const QList<QJsonObject> records = session.records();
-    QCOMPARE(records.size(), expected.size());
-    for (int i = 0; i < expected.size(); ++i) {
-        const QString line = expected.at(i);
-        const int split = line.lastIndexOf(QStringLiteral(" {"));
-        const QString url = line.left(split);
-        QJsonObject want = QJsonDocument::fromJson(line.mid(split + 1).toUtf8()).object();
-        const int cut = qMax(url.lastIndexOf(QLatin1Char('-')), url.lastIndexOf(QLatin1Char('|')));
-        want.insert(QStringLiteral("actionName"), url.mid(cut + 1));
-        want.insert(QStringLiteral("DLLVer"), 4);
-        want.insert(QStringLiteral("fncode"), settings.value(url).toString().mid(7));
-        QJsonObject got = records.at(i).value(QStringLiteral("record")).toObject();
-        QCOMPARE(records.at(i).value(QStringLiteral("url")).toString(), url);
-        QVERIFY(!got.take(QStringLiteral("trigertime")).toString().isEmpty());
-        QVERIFY(!got.take(QStringLiteral("duration")).toString().isEmpty());
-        QCOMPARE(got, want);
-    }
-}
+using RealInputRecords::action;
+using RealInputRecords::compareRecords;
+using RealInputRecords::settingsFor;
 
 } // namespace
 

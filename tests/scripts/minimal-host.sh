@@ -11,7 +11,13 @@
 #   subdirectory  tests/parent-host, a host project that takes SOURCE_DIR
 #                 in with add_subdirectory;
 #   fetchcontent  tests/parent-host with FetchContent from a local git clone
-#                 of SOURCE_DIR as it is (uncommitted changes included).
+#                 of SOURCE_DIR as it is (uncommitted changes included);
+#   qt-mismatch   the same prefix: a CMake host of the other Qt major version
+#                 and the qmake host built with the other Qt's qmake are
+#                 refused with a message.
+# Each host is run with no arguments: it loads the library from beside its
+# executable, where its build put it; the CMake hosts are also installed into
+# a prefix of their own and run from there.
 # A cross build (Windows) sets USERLOG_HOST_CMAKE_ARGS (the toolchain options
 # of its own tree), USERLOG_HOST_RUNNER (the program that runs the host, Wine)
 # and USERLOG_HOST_LIBRARY (the library's path in the prefix); it uses the
@@ -22,6 +28,7 @@ source_dir=$1
 build_dir=$2
 way=${3:-cmake}
 installed_library=${USERLOG_HOST_LIBRARY:-lib/libTRVUserActionLog.so}
+library_name=$(basename "$installed_library")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -108,8 +115,8 @@ build_parent_host() {
         || { cat "$work/ctest-list.log"; fail "the library's tree added tests to the host's"; }
     step host-install cmake --install "$work/build" --prefix "$work/host-prefix"
     installed=$(cd "$work/host-prefix" && find . -type f | sort | tr '\n' ' ')
-    [ "$installed" = "./bin/minimal-host " ] \
-        || fail "the host's install has more than its own program: $installed"
+    [ "$installed" = "./bin/libTRVUserActionLog.so ./bin/minimal-host " ] \
+        || fail "the host's install is not its program and the library beside it: $installed"
 }
 
 case $way in
@@ -120,14 +127,18 @@ cmake)
         ${USERLOG_HOST_CMAKE_ARGS:-} -DCMAKE_PREFIX_PATH="$prefix"
     step build cmake --build "$work/build"
     host=$(find "$work/build" -maxdepth 1 -type f -name 'minimal-host*' | head -n 1)
-    run_host "$host" "$prefix/$installed_library"
+    run_host "$host" "$work/build/$library_name"
+    # Installed somewhere else, the host finds the library beside itself.
+    step host-install cmake --install "$work/build" --prefix "$work/moved"
+    host=$(find "$work/moved/bin" -maxdepth 1 -type f -name 'minimal-host*' | head -n 1)
+    run_host "$host" "$work/moved/bin/$library_name"
     ;;
 qmake)
     install_package
     mkdir "$work/build"
     (cd "$work/build" && step qmake "$qmake" "$source_dir/examples/minimal-host-qmake/minimal-host-qmake.pro")
     step build make -C "$work/build" -j "$jobs"
-    run_host "$work/build/minimal-host" "$prefix/lib/libTRVUserActionLog.so"
+    run_host "$work/build/minimal-host" "$work/build/libTRVUserActionLog.so"
     ;;
 pkg-config)
     install_package
@@ -159,7 +170,8 @@ pkg-config)
     ;;
 subdirectory)
     build_parent_host -DUSERLOG_TAKE_IN=subdirectory -DUSERLOG_SOURCE="$source_dir"
-    run_host "$work/build/minimal-host" "$work/build/userlog/libTRVUserActionLog.so"
+    run_host "$work/build/minimal-host" "$work/build/libTRVUserActionLog.so"
+    run_host "$work/host-prefix/bin/minimal-host" "$work/host-prefix/bin/libTRVUserActionLog.so"
     ;;
 fetchcontent)
     # A repository of the tree as it is: its tracked files and those not
@@ -180,7 +192,53 @@ fetchcontent)
         -DUSERLOG_GIT_TAG="$commit"
     [ -f "$work/build/_deps/trvuseractionlog-src/.git/HEAD" ] \
         || fail "FetchContent did not clone the repository"
-    run_host "$work/build/minimal-host" "$work/build/_deps/trvuseractionlog-build/libTRVUserActionLog.so"
+    run_host "$work/build/minimal-host" "$work/build/libTRVUserActionLog.so"
+    run_host "$work/host-prefix/bin/minimal-host" "$work/host-prefix/bin/libTRVUserActionLog.so"
+    ;;
+qt-mismatch)
+    install_package
+    other=$((11 - qt_major))
+    if ! pkg-config --exists "Qt${other}Core"; then
+        echo "SKIP: Qt $other is not installed here: no mismatch to refuse"
+        exit 0
+    fi
+    # A CMake host that uses the other Qt.
+    mkdir "$work/mismatch"
+    {
+        echo 'cmake_minimum_required(VERSION 3.16)'
+        echo 'project(mismatch LANGUAGES CXX)'
+        echo "find_package(Qt${other} REQUIRED COMPONENTS Core)"
+        echo 'find_package(TRVUserActionLog 4 REQUIRED)'
+    } >"$work/mismatch/CMakeLists.txt"
+    if cmake -S "$work/mismatch" -B "$work/mismatch/build" -DCMAKE_PREFIX_PATH="$prefix" \
+            >"$work/mismatch.log" 2>&1; then
+        cat "$work/mismatch.log"
+        fail "a Qt $other host configured against the Qt $qt_major package"
+    fi
+    cat "$work/mismatch.log"
+    # CMake wraps the message: its words, joined again.
+    tr -s ' \n' '  ' <"$work/mismatch.log" \
+        | grep -q "was built against Qt $qt_major, but this project uses Qt $other\. The library runs in the host's process" \
+        || fail "the refusal does not say why"
+    # The qmake host built by the other Qt's qmake, against the package's
+    # pkg-config file: qmake stops with the package's Qt in its message.
+    [ "$(pkg-config --variable=qt_major TRVUserActionLog)" = "$qt_major" ] || fail "qt_major variable"
+    case $other in 5) other_qmake=qmake ;; *) other_qmake=qmake$other ;; esac
+    if command -v "$other_qmake" >/dev/null 2>&1; then
+        mkdir "$work/qmake-mismatch"
+        if (cd "$work/qmake-mismatch" && "$other_qmake" "$source_dir/examples/minimal-host-qmake/minimal-host-qmake.pro") \
+                >"$work/qmake-mismatch.log" 2>&1; then
+            cat "$work/qmake-mismatch.log"
+            fail "a Qt $other qmake host configured against the Qt $qt_major package"
+        fi
+        cat "$work/qmake-mismatch.log"
+        grep -q "TRVUserActionLog was built against Qt $qt_major, but this qmake is Qt $other" \
+            "$work/qmake-mismatch.log" || fail "qmake's refusal does not say why"
+    else
+        echo "no $other_qmake here: the qmake host's refusal is not tried"
+    fi
+    echo "qt-mismatch: refused by the CMake package and by the pkg-config file's qmake host"
+    exit 0
     ;;
 *)
     fail "unknown way: $way"

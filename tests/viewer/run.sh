@@ -1,7 +1,8 @@
 #!/bin/sh
 # The trace writer against a real trace viewer: speedscope (npm, the versions
 # pinned in tests/viewer/package-lock.json) in headless Chromium opens
-#   1. the demo session's trace (its screenshot goes to docs/trace-viewer.png),
+#   1. the demo session's trace (its screenshot goes to
+#      BUILD_DIR/trace-viewer/trace-viewer.png),
 #   2. the trace of a demo killed half-way (no closing bracket),
 #   3. the trace of one of Qt's example programs run with userlog-run --trace
 #      under Xvfb and driven with xdotool,
@@ -33,20 +34,12 @@ fail() {
 
 chromium=$(command -v chromium || true)
 [ -n "$chromium" ] || fail "chromium is missing (scripts/install-deps viewer installs it)"
-command -v npm >/dev/null 2>&1 || fail "npm is missing (it comes with the machine's nodejs)"
 
 # The viewer and the browser driver, installed from the lock file into the
 # build tree once (again when the lock changes).
-viewer=$build_dir/trace-viewer
-if ! cmp -s "$here/package-lock.json" "$viewer/package-lock.json" 2>/dev/null \
-    || [ ! -d "$viewer/node_modules/speedscope" ]; then
-    rm -rf "$viewer"
-    mkdir -p "$viewer"
-    cp "$here/package.json" "$here/package-lock.json" "$viewer/"
-    (cd "$viewer" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) \
-        >"$work/npm.log" 2>&1 || fail "npm ci failed"
-fi
-cp "$here/view-trace.mjs" "$viewer/"
+. "$here/npm-modules.sh"
+viewer=$(npm_modules "$here" "$build_dir/trace-viewer" "$work/npm.log") || fail "npm ci failed"
+cp "$here/view-trace.mjs" "$here/page-checks.mjs" "$viewer/"
 
 demo=$build_dir/demo/userlog-demo
 [ -x "$demo" ] || fail "$demo is not built"
@@ -132,8 +125,9 @@ view() {
     (cd "$viewer" && node view-trace.mjs --chromium "$chromium" --speedscope node_modules/speedscope \
         --user-data-dir "$(mktemp -d "$work/chromium.XXXXXX")" "$@") || fail "the viewer's checks failed"
 }
-mkdir -p "$source_dir/docs"
-view --screenshot "$source_dir/docs/trace-viewer.png" --zoom-to "批量换算 (dispatch)" \
+# The screenshot goes into the build tree; `make trace-viewer-picture` copies
+# it over the README's picture.
+view --screenshot "$build_dir/trace-viewer/trace-viewer.png" --zoom-to "批量换算 (dispatch)" \
     --expect "批量换算 (dispatch)" --expect 批量换算 --expect 替换人材机 --expect 确定 \
     --expect accepted --expect DialogEscClose "$work/demo.json"
 view --expect "批量换算 (dispatch)" --expect 替换人材机 --expect 确定 "$work/killed.json"

@@ -12,6 +12,7 @@
 // named by --zoom-to.
 
 import { chromium } from 'playwright-core';
+import { check, chromiumFlags, failures, nonBackgroundShare } from './page-checks.mjs';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
@@ -38,34 +39,6 @@ function parseArguments(argv) {
         if (!options[required]) throw new Error(`--${required} is required`);
     if (options.traces.length === 0) throw new Error('no trace given');
     return options;
-}
-
-const failures = [];
-function check(condition, what) {
-    console.log(`${condition ? 'ok  ' : 'FAIL'}  ${what}`);
-    if (!condition) failures.push(what);
-}
-
-// Share of the picture's pixels that differ from its most common colour.
-async function nonBackgroundShare(page, png) {
-    return page.evaluate(async (base64) => {
-        const image = new Image();
-        image.src = `data:image/png;base64,${base64}`;
-        await image.decode();
-        const canvas = document.createElement('canvas');
-        canvas.width = image.width;
-        canvas.height = image.height;
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        const pixels = context.getImageData(0, 0, image.width, image.height).data;
-        const counts = new Map();
-        for (let i = 0; i < pixels.length; i += 4) {
-            const key = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
-            counts.set(key, (counts.get(key) || 0) + 1);
-        }
-        const total = pixels.length / 4;
-        return 1 - Math.max(...counts.values()) / total;
-    }, png.toString('base64'));
 }
 
 // speedscope's own way in for a local file (its command line uses it): a
@@ -124,11 +97,7 @@ async function zoomTo(page, trace, name, width) {
 async function main() {
     const options = parseArguments(process.argv.slice(2));
     const indexUrl = pathToFileURL(join(options.speedscope, 'dist/release/index.html')).href;
-    const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-                   '--disable-background-networking', '--disable-component-update',
-                   '--disable-sync'];
-    // Chromium's sandbox cannot start as root.
-    if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+    const flags = chromiumFlags();
 
     const context = await chromium.launchPersistentContext(options.userDataDir, {
         executablePath: options.chromium,
