@@ -20,9 +20,8 @@ TRVUserLogEidtWidgetControlHelper::TRVUserLogEidtWidgetControlHelper(TRVOperatio
       m_spinBoxManager(new TRVUserLogSpinBoxDataManager(chain, this))
 {
     // An editable combo box takes the keys of its line edit and hands them
-    // on past the line edit's event filters. A press elsewhere leaves a
-    // spin box the user changed the trigger of its edit.
-    takeApplicationEvents({QEvent::MouseButtonPress, QEvent::KeyPress, QEvent::Shortcut});
+    // on past the line edit's event filters.
+    takeApplicationEvents({QEvent::KeyPress});
     claimWatchedSignal(&QLineEdit::staticMetaObject, "textChanged(QString)");
     claimWatchedSignal(&QTextEdit::staticMetaObject, "textChanged()");
     claimWatchedSignal(&QAbstractSpinBox::staticMetaObject, "editingFinished()");
@@ -93,9 +92,6 @@ QComboBox *TRVUserLogEidtWidgetControlHelper::comboBoxOfLineEdit(QObject *lineEd
 // line edit's event(), so the line edit's own filters never see them.
 void TRVUserLogEidtWidgetControlHelper::onApplicationEvent(QObject *obj, QEvent *event)
 {
-    // The control manager has just made the pending triggers stale that the
-    // press does not concern.
-    m_spinBoxManager->keepUserChange();
     if (event->type() != QEvent::KeyPress || !obj->isWidgetType())
         return;
     auto *combo = qobject_cast<QComboBox *>(obj);
@@ -136,6 +132,13 @@ bool TRVUserLogEidtWidgetControlHelper::eventFilter(QObject *watched, QEvent *ev
         }
         break;
     }
+    case QEvent::FocusOut:
+        // The spin box finishes its editing as it loses the focus, often
+        // after presses elsewhere made its trigger stale: a change the user
+        // made to it is its edit's trigger again.
+        if (qobject_cast<QAbstractSpinBox *>(watched))
+            m_spinBoxManager->keepUserChange();
+        return false;
     case QEvent::Wheel: {
         // A wheel turn steps a spin box (it takes the focus with it).
         auto *spinBox = qobject_cast<QAbstractSpinBox *>(watched);

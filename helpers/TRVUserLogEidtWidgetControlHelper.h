@@ -24,8 +24,7 @@ public:
     // parent widget.
     // An editable combo box's line edit takes the combo box's caption.
     QString controlCaption(QObject *control, const QVariant &hint) override;
-    // Keys typed into an editable combo box, for its line edit; after any
-    // press, a spin box the user changed stays its edit's trigger.
+    // Keys typed into an editable combo box, for its line edit.
     void onApplicationEvent(QObject *obj, QEvent *event) override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -28,7 +28,7 @@ void TRVUserLogSpinBoxDataManager::noteUserChange(QObject *spinBox, const QStrin
     m_changedKind = kind;
 }
 
-void TRVUserLogSpinBoxDataManager::keepUserChange()
+void TRVUserLogSpinBoxDataManager::keepNotedChange()
 {
     if (m_changed && !isTriggerOf(trigger(), m_changed.data()))
         setTrigger(m_changed.data(), m_changedKind);

@@ -19,15 +19,23 @@ public:
     // The user changed the spin box's value (a key, the wheel, an arrow):
     // its editing, whenever it finishes, is the user's edit.
     void noteUserChange(QObject *spinBox, const QString &kind);
-    // After a press elsewhere made the pending trigger stale: a change the
-    // user made to a spin box whose editing has not finished yet stays the
-    // trigger (its editing finishes when the focus leaves it, often later).
-    void keepUserChange();
+    // As a spin box loses the focus (and finishes its editing): a change the
+    // user made to it is the trigger again, also after a press elsewhere
+    // made the pending trigger stale.
+    void keepUserChange()
+    {
+        // Nothing noted, nothing to do.
+        if (Q_LIKELY(!m_changed))
+            return;
+        keepNotedChange();
+    }
     // Before the spin box's editingFinished(): the change is taken, and is
     // the trigger when nothing inside the spin box is.
     void takeUserChange(QObject *sender);
 
 private:
+    void keepNotedChange();
+
     QPointer<QObject> m_changed;
     QString m_changedKind;
 };
