@@ -1,6 +1,8 @@
 #include "TRVUserLogButtonControlHepler.h"
 
 #include "TRVActivationKeys.h"
+#include "TRVUserLogDataManager.h"
+#include "TRVValueInput.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -53,7 +55,22 @@ void TRVUserLogButtonControlHepler::onApplicationEvent(QObject *obj, QEvent *eve
     if (!button || !isWatched(button))
         return;
     m_triggerKind = QStringLiteral("KeyTrigger");
+    m_arrowFrom = nullptr;
     setTrigger(button, m_triggerKind);
+}
+
+void TRVUserLogButtonControlHepler::beforeSignal(QObject *sender, const QMetaObject *metaObject,
+                                                 int index, void **argv, bool *recorded)
+{
+    // The key went to the button that had the focus; the click is its
+    // neighbour's. The trigger moves to the neighbour, so the record names
+    // the button the user checked.
+    const auto *arrowFrom = qobject_cast<const QAbstractButton *>(m_arrowFrom.data());
+    if (arrowFrom && sender != arrowFrom && dataManagers().first()->trigger() == arrowFrom
+        && TRVValueInput::sameExclusiveGroup(arrowFrom, sender))
+        setTrigger(sender, QStringLiteral("KeyTrigger"));
+    m_arrowFrom = nullptr;
+    TRVUserLogBaseControlHelper::beforeSignal(sender, metaObject, index, argv, recorded);
 }
 
 bool TRVUserLogButtonControlHepler::eventFilter(QObject *watched, QEvent *event)
@@ -65,12 +82,23 @@ bool TRVUserLogButtonControlHepler::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Shortcut:
         m_triggerKind = QStringLiteral("ShortcutTrigger");
         break;
-    case QEvent::KeyPress:
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // An arrow on the checked button of an exclusive group checks the
+        // next one: the press is the trigger of that click.
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (button && TRVValueInput::movesExclusiveGroup(button, key)) {
+            m_triggerKind = QStringLiteral("KeyTrigger");
+            setTrigger(watched, m_triggerKind);
+            m_arrowFrom = watched;
+            return false;
+        }
         // A focused push button clicks on the press of Return or Enter.
-        if (!TRVActivationKeys::isReturnKey(static_cast<QKeyEvent *>(event)->key()))
+        if (!TRVActivationKeys::isReturnKey(key->key()))
             return false;
         m_triggerKind = QStringLiteral("KeyTrigger");
         break;
+    }
     case QEvent::KeyRelease: {
         // A button clicks on the release of Space pressed on it; End is kept
         // as a trigger key of its own.
@@ -83,6 +111,7 @@ bool TRVUserLogButtonControlHepler::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+    m_arrowFrom = nullptr;
     setTrigger(watched, m_triggerKind);
     return false;
 }

@@ -3,6 +3,7 @@
 #include "TRVActivationKeys.h"
 #include "TRVComboBoxPopup.h"
 #include "TRVControlLocator.h"
+#include "TRVValueInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,9 +70,25 @@ bool TRVUserLogComboBoxControlHelper::eventFilter(QObject *watched, QEvent *even
     case QEvent::MouseButtonRelease:
         m_triggerKind = QStringLiteral("MouseTrigger");
         break;
+    case QEvent::KeyPress: {
+        // A closed combo box moves on the key's press, before any release.
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        if (!combo || !TRVValueInput::movesComboBox(combo, static_cast<QKeyEvent *>(event)))
+            return false;
+        m_triggerKind = QStringLiteral("KeyTrigger");
+        break;
+    }
     case QEvent::KeyRelease:
         m_triggerKind = QStringLiteral("KeyTrigger");
         break;
+    case QEvent::Wheel: {
+        // Over a closed combo box (an open one's popup takes the wheel).
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        if (!combo || !TRVValueInput::wheelTurnsComboBox(combo))
+            return false;
+        m_triggerKind = QStringLiteral("MouseTrigger");
+        break;
+    }
     default:
         return false;
     }

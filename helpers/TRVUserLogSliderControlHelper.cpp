@@ -1,8 +1,10 @@
 #include "TRVUserLogSliderControlHelper.h"
 
 #include "TRVControlLocator.h"
+#include "TRVValueInput.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QSlider>
 
 TRVUserLogSliderControlHelper::TRVUserLogSliderControlHelper(TRVOperationChain *chain)
@@ -36,9 +38,20 @@ QString TRVUserLogSliderControlHelper::controlCaption(QObject *control, const QV
 
 bool TRVUserLogSliderControlHelper::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
         m_triggerKind = QStringLiteral("MouseTrigger");
-        setTrigger(watched, m_triggerKind);
+        break;
+    case QEvent::KeyPress:
+        // A slider moves on the key's press.
+        if (!TRVValueInput::movesSlider(static_cast<QKeyEvent *>(event)))
+            return false;
+        m_triggerKind = QStringLiteral("KeyTrigger");
+        break;
+    default:
+        return false;
     }
+    setTrigger(watched, m_triggerKind);
     return false;
 }

@@ -21,3 +21,26 @@ bool TRVUserLogSpinBoxDataManager::isTriggerOf(QObject *trigger, QObject *sender
     }
     return false;
 }
+
+void TRVUserLogSpinBoxDataManager::noteUserChange(QObject *spinBox, const QString &kind)
+{
+    m_changed = spinBox;
+    m_changedKind = kind;
+}
+
+void TRVUserLogSpinBoxDataManager::keepNotedChange()
+{
+    if (m_changed && !isTriggerOf(trigger(), m_changed.data()))
+        setTrigger(m_changed.data(), m_changedKind);
+}
+
+void TRVUserLogSpinBoxDataManager::takeUserChange(QObject *sender)
+{
+    if (!m_changed || m_changed.data() != sender)
+        return;
+    m_changed = nullptr;
+    // The pending trigger still inside the spin box is the user's last
+    // input on it: it stays. A stale one (or none) gives way to the change.
+    if (!isTriggerOf(trigger(), sender))
+        setTrigger(sender, m_changedKind);
+}

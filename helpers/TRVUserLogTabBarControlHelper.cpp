@@ -1,5 +1,7 @@
 #include "TRVUserLogTabBarControlHelper.h"
 
+#include "TRVValueInput.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QTabBar>
@@ -56,8 +58,19 @@ bool TRVUserLogTabBarControlHelper::eventFilter(QObject *watched, QEvent *event)
         // A tab's mnemonic reaches the tab bar as a shortcut.
         m_triggerKind = QStringLiteral("ShortcutTrigger");
         break;
+    case QEvent::KeyPress:
+        // Left and Right switch a focused tab bar on their press.
+        if (!TRVValueInput::movesTabBar(static_cast<QKeyEvent *>(event)))
+            return false;
+        m_triggerKind = QStringLiteral("KeyTrigger");
+        break;
     case QEvent::KeyRelease:
         m_triggerKind = QStringLiteral("KeyTrigger");
+        break;
+    case QEvent::Wheel:
+        if (!TRVValueInput::wheelTurnsTabBar())
+            return false;
+        m_triggerKind = QStringLiteral("MouseTrigger");
         break;
     default:
         return false;

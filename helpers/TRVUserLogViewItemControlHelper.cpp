@@ -3,6 +3,7 @@
 #include "TRVComboBoxPopup.h"
 #include "TRVUserLogTreeViewDataManager.h"
 #include "TRVUserlogViewItemDataManager.h"
+#include "TRVValueInput.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -18,6 +19,10 @@ TRVUserLogViewItemControlHelper::TRVUserLogViewItemControlHelper(TRVOperationCha
     addDataManager(m_selectionManager);
     addDataManager(m_treeManager);
     claimSignal(&QItemSelectionModel::staticMetaObject, "currentChanged(QModelIndex,QModelIndex)");
+    // A click on the current item that is not selected changes only the
+    // selection. Whichever of the two comes first for an input takes its
+    // trigger.
+    claimSignal(&QItemSelectionModel::staticMetaObject, "selectionChanged(QItemSelection,QItemSelection)");
     // The views' own signals count only from watched views (matchesSignal).
     claimWatchedSignal(&QTreeView::staticMetaObject, "collapsed(QModelIndex)");
     claimWatchedSignal(&QTreeView::staticMetaObject, "expanded(QModelIndex)");
@@ -92,6 +97,10 @@ void TRVUserLogViewItemControlHelper::beforeSignal(QObject *sender, const QMetaO
         m_treeManager->setLastActionState(sender, expanded);
     } else if (metaObject == &QAbstractItemView::staticMetaObject) {
         m_treeManager->beginAction(sender, recorded, QVariant(QStringLiteral("DoubleClicked")));
+        // Read before the slots run, as Qt reads it before it expands.
+        m_doubleClickExpands = recorded && *recorded && argv && argv[1]
+            && TRVValueInput::doubleClickExpands(sender, *static_cast<const QModelIndex *>(argv[1]))
+            ? sender : nullptr;
     } else {
         m_selectionManager->beginAction(sender, recorded, QVariant());
     }
@@ -107,6 +116,14 @@ void TRVUserLogViewItemControlHelper::afterSignal(QObject *sender, const QMetaOb
         m_treeManager->endAction(sender, wasRecorded);
     else
         m_selectionManager->endAction(sender, wasRecorded);
+    // After doubleClicked() a tree view expands or collapses the item: the
+    // double-click is that input too.
+    if (metaObject == &QAbstractItemView::staticMetaObject) {
+        const bool expands = sender && sender == m_doubleClickExpands.data();
+        m_doubleClickExpands = nullptr;
+        if (expands)
+            m_treeManager->setTrigger(sender, QStringLiteral("MouseTrigger"));
+    }
 }
 
 QString TRVUserLogViewItemControlHelper::controlCaption(QObject *control, const QVariant &hint)

@@ -2,13 +2,16 @@
 
 #include "TRVUserLogBaseControlHelper.h"
 
+#include <QPointer>
+
 class TRVUserLogTreeViewDataManager;
 class TRVUserlogViewItemDataManager;
 
-// Item views: the current item changed, a tree node expanded or collapsed,
-// an item double-clicked, after a mouse press or key release on the view's
-// viewport or a key press or release on the view itself. A combo box's popup
-// list is not watched.
+// Item views: the current item or the selection changed, a tree node
+// expanded or collapsed, an item double-clicked (and the expansion that
+// follows it), after a mouse press or key release on the view's viewport or
+// a key press or release on the view itself. A combo box's popup list is not
+// watched.
 class TRVUserLogViewItemControlHelper : public TRVUserLogBaseControlHelper
 {
     Q_OBJECT
@@ -34,4 +37,6 @@ private:
     TRVUserlogViewItemDataManager *m_selectionManager;
     TRVUserLogTreeViewDataManager *m_treeManager;
     int m_collapsedIndex = -1;
+    // The tree view whose recorded double-click expands an item.
+    QPointer<QObject> m_doubleClickExpands;
 };

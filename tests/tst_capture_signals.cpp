@@ -63,6 +63,7 @@ void tst_CaptureSignals::claimedSignalIsFoundBySignature_data()
     row("TRVUserLogComboBoxControlHelper", "QComboBox", "currentIndexChanged(int)");
     row("TRVUserLogTabBarControlHelper", "QTabBar", "currentChanged(int)");
     row("TRVUserLogViewItemControlHelper", "QItemSelectionModel", "currentChanged(QModelIndex,QModelIndex)");
+    row("TRVUserLogViewItemControlHelper", "QItemSelectionModel", "selectionChanged(QItemSelection,QItemSelection)");
     row("TRVUserLogViewItemControlHelper", "QTreeView", "collapsed(QModelIndex)");
     row("TRVUserLogViewItemControlHelper", "QTreeView", "expanded(QModelIndex)");
     row("TRVUserLogViewItemControlHelper", "QAbstractItemView", "doubleClicked(QModelIndex)");
@@ -105,7 +106,7 @@ void tst_CaptureSignals::claimedSignalIsFoundBySignature()
 void tst_CaptureSignals::noOtherSignalIsClaimed()
 {
     // One row above for each claim: a helper claiming more must be listed.
-    QCOMPARE(m_claims.size(), 13);
+    QCOMPARE(m_claims.size(), 14);
 }
 
 QTEST_MAIN(tst_CaptureSignals)

@@ -57,6 +57,8 @@ private slots:
     void listRowClick();
     void treeNodeExpandedAndCollapsedByItsMark();
     void doubleClick();
+    void clickOnCurrentUnselectedItem();
+    void doubleClickExpandsTreeNode();
     void unwatchedViewSelectionIsNotRecorded();
     void menuItemChosenWithTheMouse();
     void toolButtonDefaultAction();
@@ -132,6 +134,88 @@ void tst_HelpersViews::doubleClick()
     QCOMPARE(doubleClicks, 1);
     QCOMPARE(session.urls(), QStringList{url});
     QVERIFY(!session.record(url).contains(QStringLiteral("fnControlState")));
+}
+
+// The current item without a selection (the focus frame only, as after
+// Tab into the view or Ctrl+click): a click selects it, which changes no
+// current item, only the selection.
+void tst_HelpersViews::clickOnCurrentUnselectedItem()
+{
+    const QString url = QStringLiteral("Test|Frame--QListView-Selected");
+    HelperTestSession session({url});
+    Desk desk;
+    QStringListModel model({QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")});
+    auto *list = new QListView;
+    list->setModel(&model);
+    desk.layout->addWidget(list);
+    QVERIFY(desk.show());
+    list->selectionModel()->setCurrentIndex(model.index(1, 0), QItemSelectionModel::NoUpdate);
+    QVERIFY(!list->selectionModel()->isSelected(model.index(1, 0)));
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCenter(list, 1));
+    QVERIFY(list->selectionModel()->isSelected(model.index(1, 0)));
+    QCOMPARE(session.urls(), QStringList{url});
+    QCOMPARE(session.record(url).value(QStringLiteral("fnTrigger")).toString(),
+             QStringLiteral("MouseTrigger"));
+
+    // A click on another item changes both: still one record for it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCenter(list, 2));
+    QCOMPARE(session.urls(), (QStringList{url, url}));
+    // The host's own selection change: nothing.
+    list->selectionModel()->select(model.index(0, 0), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(session.urls().size(), 2);
+}
+
+// A double-click on a collapsed node with children expands it: the
+// double-click is the trigger of the expansion too.
+void tst_HelpersViews::doubleClickExpandsTreeNode()
+{
+    const QString selected = QStringLiteral("Test|Frame--QTreeView-Selected");
+    const QString doubleClicked = QStringLiteral("Test|Frame--QTreeView-DoubleClicked");
+    const QString expanded = QStringLiteral("Test|Frame--QTreeView-Expanded");
+    const QString collapsed = QStringLiteral("Test|Frame--QTreeView-Collapsed");
+    HelperTestSession session({selected, doubleClicked, expanded, collapsed});
+    Desk desk;
+    QStandardItemModel model;
+    auto *node = new QStandardItem(QStringLiteral("分部"));
+    node->setEditable(false);
+    node->appendRow(new QStandardItem(QStringLiteral("子目")));
+    model.appendRow(node);
+    auto *leaf = new QStandardItem(QStringLiteral("措施"));
+    leaf->setEditable(false);
+    model.appendRow(leaf);
+    auto *tree = new QTreeView;
+    tree->setModel(&model);
+    desk.layout->addWidget(tree);
+    QVERIFY(desk.show());
+    const QModelIndex index = model.index(0, 0);
+
+    const QPoint pos = tree->visualRect(index).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, pos);
+    QVERIFY(tree->isExpanded(index));
+    QCOMPARE(session.urls(), (QStringList{selected, doubleClicked, expanded}));
+    QCOMPARE(session.record(expanded).value(QStringLiteral("fnTrigger")).toString(),
+             QStringLiteral("MouseTrigger"));
+    QCOMPARE(session.record(expanded).value(QStringLiteral("fnControlState")), QJsonValue(true));
+
+    // Again: it collapses.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, pos);
+    QVERIFY(!tree->isExpanded(index));
+    QCOMPARE(session.urls(), (QStringList{selected, doubleClicked, expanded, doubleClicked, collapsed}));
+
+    // A leaf has nothing to expand: the double-click leaves no trigger
+    // behind for the host's own expansion after it.
+    const QPoint leafPos = tree->visualRect(model.index(1, 0)).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, leafPos);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, leafPos);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, leafPos);
+    tree->expand(index);
+    QCOMPARE(session.urls(), (QStringList{selected, doubleClicked, expanded, doubleClicked, collapsed,
+                                          selected, doubleClicked}));
 }
 
 void tst_HelpersViews::unwatchedViewSelectionIsNotRecorded()

@@ -16,7 +16,10 @@
 //                "Unit", check box "Include tax"
 //                a disabled "Export", "Recalculate" (its slot keeps the
 //                program busy for 1.2 s) and a list "Categories"
-//   Tree tab     a tree of two nodes with children
+//   Tree tab     a "Find" field, then a tree of two nodes with children
+//   More dock    radio buttons "&Round", "&Square", "F&lat" in a group box,
+//                slider "Size", combo box "Level", editable combo box
+//                "Colour", spin box "Copies", line edit "Note"
 //   dialog       TRVResBatchConvForm from "&File" > "&Open form": "Name",
 //                check box "Replace", OK (the default button) and Cancel
 
@@ -28,6 +31,7 @@
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,6 +39,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -112,21 +118,62 @@ public:
         form->addRow(QStringLiteral("Categories"), categories);
         tabs->addTab(inputs, QStringLiteral("&Inputs"));
 
+        auto *treePage = new QWidget;
+        auto *treeLayout = new QVBoxLayout(treePage);
+        auto *find = new QLineEdit;
+        find->setObjectName(QStringLiteral("find"));
+        treeLayout->addWidget(find);
         auto *tree = new QTreeWidget;
         tree->setObjectName(QStringLiteral("tree"));
+        treeLayout->addWidget(tree);
         tree->setHeaderHidden(true);
         for (const QString &name : {QStringLiteral("Bill"), QStringLiteral("Measures")}) {
             auto *node = new QTreeWidgetItem(tree, {name});
             for (int i = 1; i <= 2; ++i)
                 new QTreeWidgetItem(node, {QStringLiteral("%1 %2").arg(name).arg(i)});
         }
-        tabs->addTab(tree, QStringLiteral("&Tree"));
+        tabs->addTab(treePage, QStringLiteral("&Tree"));
 
         auto *dock = new QDockWidget(QStringLiteral("Inputs"));
         dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
         dock->setWidget(tabs);
         addDockWidget(Qt::LeftDockWidgetArea, dock);
-        resize(760, 460);
+
+        auto *more = new QWidget;
+        auto *moreForm = new QFormLayout(more);
+        auto *shape = new QGroupBox(QStringLiteral("Shape"));
+        auto *shapeLayout = new QVBoxLayout(shape);
+        for (const QString &name : {QStringLiteral("&Round"), QStringLiteral("&Square"), QStringLiteral("F&lat")})
+            shapeLayout->addWidget(new QRadioButton(name));
+        static_cast<QRadioButton *>(shapeLayout->itemAt(0)->widget())->setChecked(true);
+        moreForm->addRow(shape);
+        auto *size = new QSlider(Qt::Horizontal);
+        size->setObjectName(QStringLiteral("size"));
+        size->setRange(0, 20);
+        size->setValue(10);
+        size->setPageStep(5);
+        moreForm->addRow(QStringLiteral("Size"), size);
+        auto *level = new QComboBox;
+        level->setObjectName(QStringLiteral("level"));
+        level->addItems({QStringLiteral("low"), QStringLiteral("mid"), QStringLiteral("high")});
+        moreForm->addRow(QStringLiteral("Level"), level);
+        auto *colour = new QComboBox;
+        colour->setObjectName(QStringLiteral("colour"));
+        colour->setEditable(true);
+        colour->addItems({QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue")});
+        moreForm->addRow(QStringLiteral("Colour"), colour);
+        auto *copies = new QSpinBox;
+        copies->setObjectName(QStringLiteral("copies"));
+        copies->setValue(3);
+        moreForm->addRow(QStringLiteral("Copies"), copies);
+        auto *note = new QLineEdit;
+        note->setObjectName(QStringLiteral("note"));
+        moreForm->addRow(QStringLiteral("Note"), note);
+        auto *moreDock = new QDockWidget(QStringLiteral("More"));
+        moreDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        moreDock->setWidget(more);
+        addDockWidget(Qt::RightDockWidgetArea, moreDock);
+        resize(1060, 720);
     }
 
 protected:

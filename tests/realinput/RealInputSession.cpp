@@ -258,6 +258,87 @@ bool RealInputSession::clickNamed(const QString &name)
     return click(entry);
 }
 
+QJsonObject RealInputSession::entry(const QString &kind, const QString &className, const QString &text)
+{
+    const QJsonObject found = waitFor([&](const QJsonObject &e) {
+        return e.value(QStringLiteral("kind")).toString() == kind
+            && (className.isEmpty() || e.value(QStringLiteral("class")).toString() == className)
+            && e.value(QStringLiteral("text")).toString() == text;
+    });
+    if (found.isEmpty())
+        fail(QStringLiteral("no %1 %2 \"%3\" on screen").arg(kind, className, text));
+    return found;
+}
+
+QJsonObject RealInputSession::named(const QString &name)
+{
+    const QJsonObject found = waitFor([&](const QJsonObject &e) {
+        return e.value(QStringLiteral("kind")).toString() == QLatin1String("widget")
+            && e.value(QStringLiteral("name")).toString() == name;
+    });
+    if (found.isEmpty())
+        fail(QStringLiteral("no widget named %1 on screen").arg(name));
+    return found;
+}
+
+QList<QJsonObject> RealInputSession::entries(const Match &match) const
+{
+    QList<QJsonObject> result;
+    for (const QJsonValue &value : probe()) {
+        const QJsonObject e = value.toObject();
+        if (e.value(QStringLiteral("kind")) != QLatin1String("state") && match(e))
+            result.append(e);
+    }
+    return result;
+}
+
+namespace {
+
+QStringList centreOf(const QJsonObject &entry)
+{
+    return {QString::number(entry.value(QStringLiteral("x")).toInt() + entry.value(QStringLiteral("w")).toInt() / 2),
+            QString::number(entry.value(QStringLiteral("y")).toInt() + entry.value(QStringLiteral("h")).toInt() / 2)};
+}
+
+} // namespace
+
+bool RealInputSession::doubleClick(const QJsonObject &entry)
+{
+    if (entry.isEmpty())
+        return fail(QStringLiteral("nothing to double-click"));
+    // Well inside the double-click interval, also on a loaded machine: the
+    // two clicks are one xdotool command.
+    return run(QStringLiteral("xdotool"),
+               QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + centreOf(entry)
+                   + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                 QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")})
+        || fail(QStringLiteral("xdotool could not double-click"));
+}
+
+bool RealInputSession::clickWith(const QString &modifier, const QJsonObject &entry)
+{
+    if (entry.isEmpty())
+        return fail(QStringLiteral("nothing to click"));
+    return run(QStringLiteral("xdotool"),
+               QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + centreOf(entry)
+                   + QStringList{QStringLiteral("keydown"), modifier, QStringLiteral("click"), QStringLiteral("1"),
+                                 QStringLiteral("keyup"), modifier})
+        || fail(QStringLiteral("xdotool could not click with %1").arg(modifier));
+}
+
+bool RealInputSession::wheel(const QJsonObject &entry, int turns, bool up)
+{
+    if (entry.isEmpty())
+        return fail(QStringLiteral("nothing to turn the wheel over"));
+    // X buttons 4 and 5 are the wheel's turns away from and towards the user.
+    return run(QStringLiteral("xdotool"),
+               QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + centreOf(entry)
+                   + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(turns),
+                                 QStringLiteral("--delay"), QStringLiteral("120"),
+                                 up ? QStringLiteral("4") : QStringLiteral("5")})
+        || fail(QStringLiteral("xdotool could not turn the wheel"));
+}
+
 bool RealInputSession::key(const QString &keys)
 {
     QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("120")};

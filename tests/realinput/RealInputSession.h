@@ -46,6 +46,19 @@ public:
                          int count, int gapMs);
     // Finds and clicks the widget of that object name.
     bool clickNamed(const QString &name);
+    // The entry of that kind, class (empty for any) and text, or the widget
+    // of that object name, once it is on screen; empty (and a failure) if
+    // it does not come.
+    QJsonObject entry(const QString &kind, const QString &className, const QString &text);
+    QJsonObject named(const QString &name);
+    // Every entry that matches, as the probe reports them now.
+    QList<QJsonObject> entries(const Match &match) const;
+    // A double click on the entry's centre.
+    bool doubleClick(const QJsonObject &entry);
+    // A click with a modifier held ("ctrl", "shift").
+    bool clickWith(const QString &modifier, const QJsonObject &entry);
+    // Wheel turns over the entry's centre: up (away from the user) or down.
+    bool wheel(const QJsonObject &entry, int turns, bool up);
     bool key(const QString &keys);
     bool type(const QString &text);
     // Turns the mouse wheel over the entry's centre: clicks > 0 away from

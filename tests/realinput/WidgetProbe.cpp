@@ -64,9 +64,11 @@ void addItems(QJsonArray &out, const QAbstractItemView *view)
         return;
     QWidget *viewport = view->viewport();
     const QRect visible = viewport->rect();
-    // Top-level rows and one level of children: enough for the tests' views.
-    for (int row = 0; row < model->rowCount() && row < 200; ++row) {
-        const QModelIndex index = model->index(row, 0);
+    // The rows under the view's root (a directory view's folder, say) and
+    // one level of children: enough for the tests' views.
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < model->rowCount(root) && row < 200; ++row) {
+        const QModelIndex index = model->index(row, 0, root);
         const QRect rect = view->visualRect(index);
         if (rect.isValid() && visible.intersects(rect))
             out.append(entry(QStringLiteral("item"), QString::fromLatin1(view->metaObject()->className()),

@@ -123,11 +123,11 @@ has '--QPushButton-&More' '"fnTrigger":"MouseTrigger"' '"fncode":"3203"'
 has '--QCheckBox-Search from &start' '"fnControlState":0' '"fnTrigger":"ShortcutTrigger"' '"fncode":"3202"'
 has '--FindDialog-DialogEscClose' '"fnTrigger":"KeyTrigger"' '"fncode":"3204"'
 
-# The first typed letter changes the text before any key release could mark
-# it as the user's: one line-edit record for the two letters.
-[ "$(grep -cF '"url":"--QLineEdit-Find &what:"' "$records")" = 1 ] \
-    || fail "expected exactly one line-edit record"
-[ "$(wc -l <"$records")" = 5 ] || fail "expected five records"
+# Each typed letter's press is the trigger of the change it makes: one
+# line-edit record for each of the two letters.
+[ "$(grep -cF '"url":"--QLineEdit-Find &what:"' "$records")" = 2 ] \
+    || fail "expected exactly two line-edit records"
+[ "$(wc -l <"$records")" = 6 ] || fail "expected six records"
 
 # --show-locations: the per-delivery line names every captured location.
 grep -qF 'Userlog: url:--QCheckBox-Match &case data:' "$work/program.log" \
