@@ -17,6 +17,7 @@
 
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QMouseEvent>
 #include <QtTest>
 
 namespace {
@@ -55,6 +56,14 @@ int managerFiltersOnApplication()
 
 void send(TRVControlManager &manager, QObject *obj, int type)
 {
+    // A widget's mouse events are QMouseEvents, as Qt's own widget code
+    // takes them to be.
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+        QMouseEvent event(static_cast<QEvent::Type>(type), QPointF(1, 1), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QVERIFY(!manager.eventFilter(obj, &event));
+        return;
+    }
     QEvent event(static_cast<QEvent::Type>(type));
     QVERIFY(!manager.eventFilter(obj, &event));
 }

@@ -556,12 +556,8 @@ void tst_WindowsRealInput::hostButtonKeys()
     finish(session.get(), expected);
 }
 
-// A closed combo box changed by keys and by the mouse wheel.
-//
-// kWheelTrigger: the library sets no trigger of its own for a wheel turn
-// yet, so the change the wheel makes takes the pending trigger of the last
-// key; once a wheel turn that Qt acts on is a trigger, it is "MouseTrigger".
-const QString kWheelTrigger = QStringLiteral("KeyTrigger");
+// A closed combo box changed by keys and by the mouse wheel; the wheel turn
+// Qt acts on is a mouse input of its own.
 
 void tst_WindowsRealInput::hostClosedComboBox()
 {
@@ -574,7 +570,7 @@ void tst_WindowsRealInput::hostClosedComboBox()
         action(QStringLiteral("--QComboBox-Unit"),
                QStringLiteral(R"({"fnControlState":"2:inch","fnTrigger":"KeyTrigger"})")),
         action(QStringLiteral("--QComboBox-Unit"),
-               QStringLiteral(R"({"fnControlState":"1:foot","fnTrigger":"%1"})").arg(kWheelTrigger)),
+               QStringLiteral(R"({"fnControlState":"1:foot","fnTrigger":"MouseTrigger"})")),
         action(QStringLiteral("--QWidgetWindow-WinClose"), QStringLiteral(R"({})")),
     };
     auto session = newSession(platform);
