@@ -308,21 +308,29 @@ void TRVControlManager::filterInput(QObject *obj, QEvent *event)
     // stage does not do again.
     // Whatever emission is still open below this point of the stack lost
     // its end (its slot threw, or deleted its sender): this input must not
-    // be named inside it. Also at the window's stage, the shallowest.
-    TRVSignalDispatch::closeLostFrames();
-    if (!isCapturing() || TRVUserInputTracker::isWidgetWindow(obj))
+    // be named inside it. Closed at the window's stage, the shallowest, and
+    // at the first widget an input reaches (an input sent to a widget has
+    // no window stage); the stages Qt passes it on to need nothing more.
+    if (TRVUserInputTracker::isWidgetWindow(obj) || !isCapturing()) {
+        TRVSignalDispatch::closeLostFrames();
         return;
-    if (hookOwner == this)
-        TRVSignalHookManager::instance().checkHook();
+    }
+    // A press or key reaches only a control that was shown, and its Show
+    // checked for unloaded libraries; a shortcut may trigger an action of a
+    // newly loaded plugin that was never shown. Checked before it may set a
+    // trigger, and only for shortcuts: the check walks the loader's list.
+    if (event->type() == QEvent::Shortcut)
+        TRVSignalDispatch::checkUnloadedModules();
     const QObject *target = m_userInput.notePress(obj, event);
+    if (target) {
+        TRVSignalDispatch::closeLostFrames();
+        if (hookOwner == this && Q_UNLIKELY(TRVSignalHookManager::hookNeedsCheck()))
+            TRVSignalHookManager::instance().checkHook();
+    }
     if (Q_UNLIKELY(m_frustration.watchesPresses()))
         m_frustration.onUserInput(obj, event, target);
-    if (target) {
-        // Before the press may set a trigger (a shortcut of a new plugin's
-        // action is never shown): see the Show event.
-        TRVSignalDispatch::checkUnloadedModules();
+    if (target)
         dropStaleTriggers(target);
-    }
     dispatchToHelpers(obj, event, static_cast<int>(event->type()));
 }
 

@@ -31,6 +31,9 @@ QSignalSpyCallbackSet hookCallbacks = {nullptr, nullptr, nullptr, nullptr};
 // emission makes Qt dereference null. A set whose callbacks are all null is
 // skipped by Qt just like no set; it lives for the whole process.
 QSignalSpyCallbackSet inertCallbacks = {nullptr, nullptr, nullptr, nullptr};
+// Capture was said to have stopped because another tool's set stands in
+// place of ours; said again only after the hook was ours once more.
+bool hookLossReported = false;
 
 void onSignalBegin(QObject *caller, int signalIndex, void **argv)
 {
@@ -128,21 +131,26 @@ bool TRVSignalHookManager::installHook(BeginHandler begin, EndHandler end, StopH
     return true;
 }
 
+bool TRVSignalHookManager::hookNeedsCheck()
+{
+    return qt_signal_spy_callback_set.loadAcquire() != &hookCallbacks || hookLossReported;
+}
+
 void TRVSignalHookManager::checkHook()
 {
     if (m_hookedTargets.isEmpty())
         return;
     QSignalSpyCallbackSet *current = qt_signal_spy_callback_set.loadAcquire();
     if (current == &hookCallbacks) {
-        m_lostReported = false;
+        hookLossReported = false;
         return;
     }
     if (current && current != &inertCallbacks) {
         // Another tool's set, which does not call ours: replacing it would
         // break that tool. Said once, so the host's log shows why records
         // stop; checked again at the next input.
-        if (!m_lostReported) {
-            m_lostReported = true;
+        if (!hookLossReported) {
+            hookLossReported = true;
             TRVUserLogLogging::error(QStringLiteral("the signal hook was replaced by another "
                                                     "signal-spy callback set; capture stopped"));
         }
@@ -159,7 +167,7 @@ void TRVSignalHookManager::checkHook()
     hookCallbacks.slot_begin_callback = nullptr;
     hookCallbacks.slot_end_callback = nullptr;
     qt_register_signal_spy_callbacks(&hookCallbacks);
-    m_lostReported = false;
+    hookLossReported = false;
 }
 
 void TRVSignalHookManager::uninstallAll()

@@ -39,6 +39,9 @@ public:
     // registered in its place, and says once on the error stream that
     // capture stopped while another tool's set stands in its place.
     void checkHook();
+    // Whether checkHook has anything to do: the registered set is not ours,
+    // or a loss was reported and may be over. Cheap, for every press.
+    static bool hookNeedsCheck();
 
 private:
     TRVSignalHookManager();
@@ -50,5 +53,4 @@ private:
     // Set when someone registered over our set and it could not be removed:
     // our set may still be called through theirs, so it is never re-armed.
     bool m_stuck = false;
-    bool m_lostReported = false;
 };
