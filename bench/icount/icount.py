@@ -172,6 +172,21 @@ def main():
 
     started = time.monotonic()
     work = tempfile.mkdtemp(prefix="userlog-icount-")
+    # The programs run from copies inside the work directory, whose name has
+    # the same length at every run, and with it as their working directory:
+    # the paths Qt and the loader keep (the executable's, the library's, the
+    # preload's, the settings file's) then have the same lengths from any
+    # checkout, and so do the heap blocks that hold them. Otherwise where
+    # the tree was cloned moves later heap blocks, and with them the probes
+    # of address-keyed tables.
+    programs = os.path.join(work, "p")
+    os.mkdir(programs)
+    copies = []
+    for path in (hotpaths, workload, inputs, library, clock, settings):
+        copy = os.path.join(programs, os.path.basename(path))
+        shutil.copy2(path, copy)
+        copies.append(copy)
+    hotpaths, workload, inputs, library, clock, settings = copies
     commands = {
         "hot": valgrind(os.path.join(work, "hot.%p"), [hotpaths]),
         "qt": valgrind(os.path.join(work, "qt.%p"), [workload]),
@@ -184,9 +199,10 @@ def main():
     processes = {}
     for name, command in commands.items():
         log = open(os.path.join(work, name + ".log"), "w")
+        env = environment(clock, work, name)
+        env["PWD"] = work
         processes[name] = (subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT,
-                                            stdin=subprocess.DEVNULL,
-                                            env=environment(clock, work, name)), log)
+                                            stdin=subprocess.DEVNULL, cwd=work, env=env), log)
     failed = False
     for name, (process, log) in processes.items():
         process.wait()
