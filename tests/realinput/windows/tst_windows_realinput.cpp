@@ -212,6 +212,7 @@ void tst_WindowsRealInput::hostWindowClose()
     const QStringList expected{
         action(QStringLiteral("--QTextEdit-"), QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
         action(QStringLiteral("--QTextEdit-"), QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QTextEdit-"), QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
         action(QStringLiteral("--QMessageBox-DialogEscClose"), QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
         action(QStringLiteral("--QMessageBox-DialogEscClose"), QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
         action(QStringLiteral("--QPushButton-&No"), QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
@@ -284,6 +285,7 @@ void tst_WindowsRealInput::hostActivationKeys()
         action(QStringLiteral("--QCheckBox-Include tax"),
                QStringLiteral(R"({"fnControlState":0,"fnTrigger":"KeyTrigger"})")),
         action(QStringLiteral("--QTabBar-&Tree"), QStringLiteral(R"({"fnTrigger":"ShortcutTrigger"})")),
+        action(QStringLiteral("--QTreeWidget-Selected"), QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
         action(QStringLiteral("--QTabBar-&Inputs"), QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
         action(QStringLiteral("--QMenu-QAction-&Open form--QPushButton-OK--QPushButton-accepted"),
                QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
@@ -608,6 +610,7 @@ void tst_WindowsRealInput::hostMinimise()
     const QStringList expected{
         action(QStringLiteral("--QTextEdit-"), QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
         action(QStringLiteral("--QTextEdit-"), QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
+        action(QStringLiteral("--QTextEdit-"), QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
         action(QStringLiteral("--QMessageBox-DialogEscClose"), QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")),
         action(QStringLiteral("--QPushButton-&No"), QStringLiteral(R"({"fnTrigger":"MouseTrigger"})")),
         action(QStringLiteral("--QWidgetWindow-WinClose"), QStringLiteral(R"({})")),
@@ -680,6 +683,11 @@ void tst_WindowsRealInput::standardDialogsFile()
         // emits rejected()), not the key. The accepted file's URL names the
         // Windows path (Z: is this machine's root under Wine).
         expected.removeAt(3);
+    } else {
+        // Qt's own dialog: the name's first typed character is a key's change
+        // of its line edit; the rest go to the completer's list (see README).
+        expected.insert(1, action(open + QStringLiteral("--QLineEdit-File &name:"),
+                                  QStringLiteral(R"({"fnTrigger":"KeyTrigger"})")));
     }
     auto session = newSession(platform);
     STEP(session->startDisplay());
